@@ -1,0 +1,90 @@
+// The target interface: the only header through which generic code reaches the
+// code generator.  The code generator for the 65816 implements it in
+// src/machines/65816/.  More operations are added below as their users appear;
+// the names declared here are fixed.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include "supp/option.h"
+
+constexpr int MAXR = 61;            // registers are numbered 1..MAXR, 0 is none
+constexpr int MAX_TYPE = 21;        // type codes with size/alignment table entries
+constexpr int TARGET_OPTION_SLOTS = 29;
+
+// ---- option table and banner -------------------------------------------------
+extern option_desc target_options[TARGET_OPTION_SLOTS];
+const char *target_banner();        // one line, without newline
+
+// ---- start and end ------------------------------------------------------------
+int target_init();                  // always 1
+void debug_info_begin(FILE *f);
+void debug_info_end(FILE *f);
+void target_finish(FILE *f);
+
+// ---- predefined macros (valid after target_init) -------------------------------
+int target_macro_count();
+const char *target_macro(int i);    // "name" or "name=value"
+
+// ---- registers (valid after target_init) ---------------------------------------
+extern const char *regnames[MAXR + 1];    // name used in messages and -reserve-reg
+extern const char *regemit[MAXR + 1];     // name used in assembly
+extern int regsize[MAXR + 1];             // bytes
+extern int regtype[MAXR + 1];             // spill type code
+extern int regscratch[MAXR + 1];          // 1: not preserved across calls
+extern int regsa[MAXR + 1];               // reservation mark: 0 free, 1 always, 2 only without global allocation
+
+// ---- sizes, alignments, limits (valid after target_init) -----------------------
+extern int64_t sizetab[MAX_TYPE + 1];
+extern int64_t align[MAX_TYPE + 1];
+extern int64_t maxalign;
+extern int64_t align_arguments;           // argument-slot alignment
+extern int64_t char_bit;
+// Integer limits per type code 1..5 (char, short, int, long, long long).
+extern int64_t target_min[6];
+extern int64_t target_max[6];
+extern uint64_t target_umax[6];
+
+// ---- machine queries of the generic compiler ------------------------------------
+// Records of the program representation (src/supp/).
+struct type_desc;
+struct var_desc;
+struct IC;
+struct operand;
+struct const_record;
+
+// Counters kept by the caller across the arguments of one call, starting at 0.
+struct arg_state {
+  int regs_used;   // argument registers used
+  int pairs_used;  // 64-bit pairs used
+};
+
+int register_usable(int r, int typf, int mode);
+int return_register(const type_desc *return_type);
+int register_pair_halves(int r, int halves[2]);
+int argument_register(arg_state *state, const type_desc *t, int vararg, const type_desc *function_type);
+int32_t register_savings(const IC *p, int r, const operand *o);
+
+int must_convert(int from_typf, int to_typf, int constant_flag);
+int narrow_op_ok(int code, int typf);
+int may_trap(const IC *p);
+const char *library_routine(int code, int typf, int typf2);  // nullptr: none
+int cheap_loop_step(int64_t step);
+void mark_effective_ics(IC *first);
+
+void load_constant(const const_record *c, int typf);
+void store_constant(const_record *c, int typf);
+void print_constant(FILE *f, const const_record *c, int typf);
+int target_char(int c);
+
+int pointer_kind_of_type(const type_desc *t);
+int pointer_kind_of_object(const var_desc *v, int use_threshold);
+void resolve_pointer_kinds(type_desc *t);
+void attach_pragma_section(var_desc *v);
+int target_pragma(const char *text);
+
+// ---- output (the code-generating ones are filled by the code generator) ---------
+void emit_object_head(FILE *f, var_desc *v);
+void emit_data_item(FILE *f, int typf, const const_record *c);
+void emit_space(FILE *f, int64_t size, const type_desc *t);
+void gen_code(FILE *f, IC *first, var_desc *function, int64_t frame_size);
+int peephole_line();
