@@ -43,6 +43,7 @@ extern int64_t char_bit;
 extern int64_t target_min[6];
 extern int64_t target_max[6];
 extern uint64_t target_umax[6];
+extern int target_size_type;              // type word of sizeof's result
 
 // ---- machine queries of the generic compiler ------------------------------------
 // Records of the program representation (src/supp/).
@@ -81,6 +82,26 @@ int pointer_kind_of_object(const var_desc *v, int use_threshold);
 void resolve_pointer_kinds(type_desc *t);
 void attach_pragma_section(var_desc *v);
 int target_pragma(const char *text);
+
+// ---- runtime routines ---------------------------------------------------------
+// The routines that library calls reach, with the registers their arguments
+// arrive in (valid after target_init).  target_init hands each one to
+// declare_runtime_routine when the front end has set that hook; the front end
+// may also walk the table itself.
+struct runtime_routine {
+  const char *name;
+  int result_type;        // type word
+  int result_reg;         // register of the result
+  int arg_count;          // 0 to 2
+  int arg_type[2];        // type words
+  int arg_reg[2];         // register of each argument, 0: on the stack
+  uint64_t changed_regs;  // bit r: register r may be changed by the call
+};
+using runtime_routine_hook = void (*)(const runtime_routine *r);
+extern runtime_routine_hook declare_runtime_routine;  // nullptr: nobody registers them
+int runtime_routine_count();
+const runtime_routine *runtime_routine_at(int i);
+const runtime_routine *find_runtime_routine(const char *name);  // nullptr: unknown
 
 // ---- output (the code-generating ones are filled by the code generator) ---------
 void emit_object_head(FILE *f, var_desc *v);

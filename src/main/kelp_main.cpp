@@ -1,1 +1,4 @@
-int main() { return 0; }
+// Entry point of the compiler proper.
+#include "main/driver.h"
+
+int main(int argc, char **argv) { compiler_main(argc, argv); }

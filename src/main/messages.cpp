@@ -380,3 +380,27 @@ message_desc messages[MESSAGE_COUNT + 1] = {
     /* 374 */ {"specification of output file required", 0x111},
     {"", 0},
 };
+
+// Preprocessor texts numbered after the table (see messages.h).
+message_desc extra_messages[EXTRA_MESSAGE_COUNT] = {
+    /* 375 */ {"too many levels of conditional inclusion (max 63)", 0x85},
+    /* 376 */ {"non-standard line number in #line", 0x86},
+    /* 377 */ {"out-of-bound line number for #line", 0x85},
+    /* 378 */ {"wide string for #line", 0x86},
+    /* 379 */ {"trailing garbage in #line", 0x86},
+    /* 380 */ {"wide string for #include", 0x86},
+    /* 381 */ {"rogue #else in code compiled out", 0x86},
+    /* 382 */ {"rogue #elif in code compiled out", 0x86},
+    /* 383 */ {"trailing garbage in #ifndef", 0x86},
+    /* 384 */ {"division by 0", 0x85},
+    /* 385 */ {"invalid integer constant '%s'", 0x85},
+    /* 386 */ {"invalid escape sequence '\\%c'", 0x85},
+    /* 387 */ {"empty character constant", 0x85},
+    /* 388 */ {"multicharacter constant", 0x86},
+};
+
+message_desc *message_record(int n) {
+  if (n >= 0 && n < MESSAGE_COUNT) return &messages[n];
+  if (n >= EXTRA_MESSAGE_FIRST && n < ALL_MESSAGE_COUNT) return &extra_messages[n - EXTRA_MESSAGE_FIRST];
+  return nullptr;
+}

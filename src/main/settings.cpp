@@ -17,3 +17,30 @@ bool multiple_ccs = false;
 bool short_push = false;
 bool dref_cse = false;
 bool static_cse = false;
+
+int pp_features = 0;
+bool ansi_mode = false;
+bool c11_mode = false;
+bool noasm_mode = false;
+bool final_mode = false;
+bool debug_info = false;
+bool unsigned_char = false;
+bool opencl_mode = false;
+bool fp_associative = false;
+bool no_alias_opt = false;
+bool double_push = false;
+bool unroll_all = false;
+bool dontkeep_initialized_data = false;
+int64_t max_opt_passes = 30;
+int64_t inline_size = 100;
+int64_t unroll_size = 200;
+int64_t inline_depth = 1;
+int64_t coloring = 0;
+int64_t disable_mask = 0;
+int64_t inline_memcpy = 16777215;
+bool force_statics = false, prefer_statics = false, range_opt = false, merge_strings = false,
+     sec_per_obj = false;
+bool no_eff_ics = false, early_eff_ics = false, mask_opt = false, no_array_idx_opt = false,
+     no_binary_constants = false;
+
+int simple_regsa[62];

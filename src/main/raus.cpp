@@ -1,0 +1,43 @@
+// The end of every run.
+#include <cstdlib>
+
+#include "machines/target.h"
+#include "main/diag.h"
+#include "main/driver.h"
+#include "main/settings.h"
+#include "supp/output.h"
+
+raus_hooks raus_hook;
+
+namespace {
+
+void close_file(FILE *&f) {
+  if (f) fclose(f);
+  f = nullptr;
+}
+
+}  // namespace
+
+void close_run_files() {
+  finish_unit_files();
+  close_file(drv.cmd);
+  close_file(drv.out);
+  close_file(drv.ic1);
+  close_file(drv.ic2);
+}
+
+void raus() {
+  diag.raus_running = true;
+  if (debug_mask) printf("raus()\n");
+  bool ended_inside_declaration = !diag.outside_declaration;
+  if (ended_inside_declaration) fputs("unexpected end of file\n", stderr);
+  if (diag.error_count > 0)
+    fprintf(stderr, "%d error%s found!\n", diag.error_count, diag.error_count > 1 ? "s" : "");
+  if (debug_info && drv.out) debug_info_end(drv.out);
+  if (raus_hook.close_all_blocks) raus_hook.close_all_blocks();
+  if (!wpo_mode) target_finish(drv.out);
+  if (drv.out) emit_flush(drv.out);
+  close_run_files();
+  fflush(stdout);
+  std::exit(diag.error_count == 0 && !ended_inside_declaration ? 0 : 1);
+}
