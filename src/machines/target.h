@@ -21,6 +21,12 @@ void debug_info_begin(FILE *f);
 void debug_info_end(FILE *f);
 void target_finish(FILE *f);
 
+// ---- target attributes ------------------------------------------------------------
+// Keywords that set bits of an object's target-attribute word: entry k sets the
+// bit of value 2^k ("__interrupt" 1, "__zpage" 2, "__nocpr" 4).
+constexpr int TARGET_ATTRIBUTE_COUNT = 3;
+extern const char *const target_attribute_names[TARGET_ATTRIBUTE_COUNT];
+
 // ---- predefined macros (valid after target_init) -------------------------------
 int target_macro_count();
 const char *target_macro(int i);    // "name" or "name=value"
@@ -96,6 +102,7 @@ struct runtime_routine {
   int arg_type[2];        // type words
   int arg_reg[2];         // register of each argument, 0: on the stack
   uint64_t changed_regs;  // bit r: register r may be changed by the call
+  bool no_side_effects;   // touches no memory the caller can see
 };
 using runtime_routine_hook = void (*)(const runtime_routine *r);
 extern runtime_routine_hook declare_runtime_routine;  // nullptr: nobody registers them

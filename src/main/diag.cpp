@@ -117,6 +117,9 @@ void report(int n, va_list ap) {
 
   if ((cls & MSG_ERROR) || promoted) count_error(cls);
   if (cls & MSG_FATAL) {
+    // A fatal message without the error class (300, a corrupted token
+    // object) still makes the run fail.
+    if (!(cls & MSG_ERROR) && !promoted) diag.error_count++;
     fputs("aborting...\n", stderr);
     end_run();
   }

@@ -94,6 +94,10 @@ void warn_handler(const char *text);
 constexpr int WARNING_STACK_SIZE = 128;
 void push_warning_state(const char *number_text, bool enable);
 void pop_warning_state();
+// C99 requires messages 67, 161, 155 and 156: they become mandatory and
+// enabled, whatever -dontwarn said before.
+void make_c99_messages_mandatory();
+
 int warning_stack_depth();  // recorded entries plus unrecorded pushes
 void warning_stack_reset();
 

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "main/diag.h"
 #include "main/messages.h"
@@ -131,6 +132,13 @@ void pop_warning_state() {
   }
   const warning_entry &e = wstack.entries[--wstack.depth];
   messages[e.number].cls = e.cls;
+}
+
+void make_c99_messages_mandatory() {
+  for (int n : {67, 161, 155, 156}) {
+    messages[n].cls |= MSG_MANDATORY;
+    messages[n].cls &= ~MSG_SUPPRESSED;
+  }
 }
 
 int warning_stack_depth() { return wstack.depth + wstack.unrecorded; }

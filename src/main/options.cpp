@@ -96,6 +96,27 @@ option_desc generic_options[GENERIC_OPTION_SLOTS] = {
     // Slots 73 to 79 are empty.
 };
 
+namespace {
+// Both tables are constant-initialized, so they are complete before this
+// copy is taken.
+struct initial_tables {
+  option_desc generic[GENERIC_OPTION_SLOTS];
+  option_desc target[TARGET_OPTION_SLOTS];
+  initial_tables() {
+    for (int i = 0; i < GENERIC_OPTION_SLOTS; i++) generic[i] = generic_options[i];
+    for (int i = 0; i < TARGET_OPTION_SLOTS; i++) target[i] = target_options[i];
+  }
+};
+const initial_tables initial;
+std::vector<const char *> reserved_names;
+}  // namespace
+
+void reset_option_tables() {
+  for (int i = 0; i < GENERIC_OPTION_SLOTS; i++) generic_options[i] = initial.generic[i];
+  for (int i = 0; i < TARGET_OPTION_SLOTS; i++) target_options[i] = initial.target[i];
+  reserved_names.clear();
+}
+
 bool option_given(int slot) { return (generic_options[slot].kind & OPT_GIVEN) != 0; }
 int64_t option_number(int slot) { return generic_options[slot].value.number; }
 const char *option_text(int slot) { return option_given(slot) ? generic_options[slot].value.text : nullptr; }
@@ -184,12 +205,8 @@ void parse_command_line(int argc, char **argv, command_line &cl) {
   }
 }
 
-namespace {
 // The code generator names its registers only when it starts, after the
-// command line has been read; the names are kept until then.
-std::vector<const char *> reserved_names;
-}  // namespace
-
+// command line has been read; reserved_names keeps them until then.
 void reserve_reg_handler(const char *text) {
   if (text[0] != '=') {
     error(4, "reserve-reg");

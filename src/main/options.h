@@ -42,6 +42,10 @@ struct command_line {
 // Reports errors 3, 4, 5 and warning 2.
 void parse_command_line(int argc, char **argv, command_line &cl);
 
+// Puts both option tables back to their state before any command line
+// (values and given marks); for runs of the parser in one process.
+void reset_option_tables();
+
 // Handler of -reserve-reg=<register name>.  The names are matched against the
 // code generator's registers by apply_reserved_registers() once it has started
 // (error 331 for an unknown name).

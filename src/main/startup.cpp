@@ -6,7 +6,6 @@
 #include "machines/target.h"
 #include "main/diag.h"
 #include "main/driver.h"
-#include "main/messages.h"
 #include "main/misra.h"
 #include "main/settings.h"
 #include "main/token_object.h"
@@ -116,15 +115,6 @@ void refuse_ecpp() {
     error(334, "EC++");
 }
 
-// C99 requires these diagnostics; -dontwarn cannot have switched them off.
-void make_c99_messages_mandatory() {
-  if (!c99_mode) return;
-  for (int n : {67, 161, 155, 156}) {
-    messages[n].cls |= MSG_MANDATORY;
-    messages[n].cls &= ~MSG_SUPPRESSED;
-  }
-}
-
 void check_input_count() {
   size_t inputs = drv.cl.inputs.size();
   if (inputs > 1 && !cross_module) error(1);
@@ -206,7 +196,7 @@ void start_up() {
   create_external_hashtable();
   if (opt_size && !given(GO_UNROLL_SIZE)) unroll_size = 0;
   refuse_ecpp();
-  make_c99_messages_mandatory();
+  if (c99_mode) make_c99_messages_mandatory();
   check_input_count();
   start_code_generator();
   release_allocator_reservations();

@@ -81,8 +81,7 @@ uint64_t initializer_value(const type_desc *t, const InitEntry *list, int64_t of
 // Decimal printing, digit by digit, without the host's number formatting.
 void print_unsigned_decimal(FILE *f, uint64_t v);
 void print_signed_decimal(FILE *f, int64_t v);
-void emit_unsigned_decimal(FILE *f, uint64_t v);   // through the output ring
-void emit_signed_decimal(FILE *f, int64_t v);
+// (The forms through the output ring are in supp/output.h.)
 
 // The text that stands for a floating constant in dumps and in the ring.
 constexpr const char *FP_CONSTANT_TEXT = "fp-constant";

@@ -124,6 +124,7 @@ void myfree(void *p) {
 }
 
 char *mystrdup(const char *s) {
+  if (!s) return nullptr;
   size_t n = std::strlen(s) + 1;
   char *d = static_cast<char *>(mymalloc(n));
   std::memcpy(d, s, n);

@@ -21,6 +21,7 @@ struct output_ring {
   int oldest = 0;
   int held = 0;          // complete lines held, not counting a partial current line
   size_t pos = 0;
+  bool completing = false;  // inside the peephole calls: the current line is complete
 };
 output_ring ring;
 
@@ -43,8 +44,10 @@ void write_line(FILE *f, int i) { std::fputs(ring.line[i], f); }
 void complete_line(FILE *f) {
   ring.line[ring.current][ring.pos] = 0;
   ++ring.held;
+  ring.completing = true;
   while (peephole_line()) {
   }
+  ring.completing = false;
   if (ring.held >= RING_LINES) {
     write_line(f, ring.oldest);
     ring.oldest = next_index(ring.oldest);
@@ -155,10 +158,17 @@ int ring_oldest() { return ring.oldest; }
 int ring_previous(int index) { return (index + RING_LINES - 1) % RING_LINES; }
 int ring_available() { return ring.held; }
 
+// Inside the peephole calls the current line is the newest complete one; at
+// other times the newest complete line precedes the partial current line,
+// which moves back into its slot.
 void ring_remove_current() {
   if (ring.held == 0) return;
-  ring.line[ring.current][0] = 0;
-  ring.current = ring_previous(ring.current);
+  int previous = ring_previous(ring.current);
+  if (ring.completing) {
+    ring.line[ring.current][0] = 0;
+  } else {
+    std::memmove(ring.line[previous], ring.line[ring.current], ring.pos + 1);
+  }
+  ring.current = previous;
   --ring.held;
-  ring.pos = std::strlen(ring.line[ring.current]);
 }

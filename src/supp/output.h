@@ -16,7 +16,8 @@ void emit(FILE *f, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 void emit_char(FILE *f, int c);
 void emit_fp_constant(FILE *f);
 void emit_inline_asm(FILE *f, const char *text);
-// (emit_signed_decimal / emit_unsigned_decimal live in supp/const.h.)
+void emit_unsigned_decimal(FILE *f, uint64_t v);   // digit by digit
+void emit_signed_decimal(FILE *f, int64_t v);
 
 // Writes every complete held line, oldest first, and empties the ring.  A
 // partial current line is kept (moved to line 0) and not written.

@@ -245,7 +245,7 @@ bool find_offset(const type_desc *t, const char *name, int64_t *offset) {
   if (!sd) return false;
   bool is_union = type_code_of(t->flags) == T_UNION;
   unit_cursor c = first_unit(sd);
-  member_unit u{};
+  member_unit u{0, -1, 0, 0};
   for (int i = 0; i < sd->count; ++i) {
     if (!is_union && i > u.last) next_unit(&c, &u);
     int64_t base = is_union ? 0 : u.offset;

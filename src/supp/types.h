@@ -27,16 +27,15 @@ constexpr int VEC_BOOL_BASE = 22, VEC_CHAR_BASE = 38, VEC_SHORT_BASE = 54,
               VEC_INT_BASE = 70, VEC_LONG_BASE = 86, VEC_FLOAT_BASE = 102;
 
 // ---- qualifier and attribute bits of a type word --------------------------------
-enum type_qualifier : int {
-  Q_UNSIGNED = 0x100,
-  Q_CONST = 0x200,
-  Q_VOLATILE = 0x400,
-  Q_RESTRICT = 0x800,      // C99 mode only
-  Q_STRINGCONST = 0x2000,  // type of a string literal
-  Q_BOOL = 0x4000,         // _Bool: char with Q_UNSIGNED and this bit
-  Q_SIGNED = 0x8000,       // written with the keyword `signed`
-  Q_PVOLATILE = 0x10000,   // pointer to volatile (dereferenced operands)
-};
+// (Plain constants, so that type codes and qualifiers combine without casts.)
+constexpr int Q_UNSIGNED = 0x100;
+constexpr int Q_CONST = 0x200;
+constexpr int Q_VOLATILE = 0x400;
+constexpr int Q_RESTRICT = 0x800;      // C99 mode only
+constexpr int Q_STRINGCONST = 0x2000;  // type of a string literal
+constexpr int Q_BOOL = 0x4000;         // _Bool: char with Q_UNSIGNED and this bit
+constexpr int Q_SIGNED = 0x8000;       // written with the keyword `signed`
+constexpr int Q_PVOLATILE = 0x10000;   // pointer to volatile (dereferenced operands)
 
 inline int type_code_of(int typf) { return typf & TYPE_MASK; }
 inline bool is_integer_code(int c) { return c >= T_CHAR && c <= T_LLONG; }
@@ -122,7 +121,7 @@ struct var_desc {
   void *unit;            // translation unit whose list holds it (cross-module)
   char *vattr;           // __vattr text
   char *alt_name;        // name shown in IC dumps when identifier is empty
-  int64_t usage;         // accumulated usage weight (from append_ic)
+  int64_t usage;         // use count: loop weights added at every use (append_ic)
 };
 
 // ---- names ----------------------------------------------------------------

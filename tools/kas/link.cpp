@@ -3,6 +3,7 @@
 #include "link.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <optional>
@@ -189,6 +190,16 @@ struct linker {
         return cursor;
     }
 
+    // Whether the sections fit one after another from cursor below limit.
+    bool fits_run(const std::vector<section_ref> &list, uint64_t cursor, uint64_t limit) {
+        for (section_ref r : list) {
+            uint64_t a = sec(r).align;
+            cursor = (cursor + a - 1) / a * a + sec(r).size;
+            if (cursor > limit) return false;
+        }
+        return true;
+    }
+
     // Size of the sections packed from an address aligned to their largest alignment.
     uint32_t packed_size(const std::vector<section_ref> &list, uint32_t &max_align) {
         uint64_t size = 0;
@@ -215,12 +226,12 @@ struct linker {
         auto far_bss = kept_where(is(section_kind::bss, false));
         std::vector<section_ref> all_bss = near_bss;
         all_bss.insert(all_bss.end(), far_bss.begin(), far_bss.end());
-        uint32_t all_align = 1, near_align = 1;
-        uint32_t bss_start = align_up(near, all_bss.empty() ? 1 : sec(all_bss.front()).align);
+        uint32_t near_align = 1;
+        uint32_t bss_start = near, bss_end = near;
         uint32_t far = bank_size;
-        uint32_t bss_end;
-        if (static_cast<uint64_t>(near) + packed_size(all_bss, all_align) + all_align <= bank_size) {
+        if (fits_run(all_bss, near, bank_size)) {
             bss_end = place_run(all_bss, near, bank_size, "overflows bank 0 (the near area)");
+            if (!all_bss.empty()) bss_start = base[all_bss.front().obj][all_bss.front().sec];
         } else {
             // Near bss ends at the top of bank 0 and the rest follows from bank 1 on, so the range
             // stays contiguous while near objects stay in the data bank.

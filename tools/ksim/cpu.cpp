@@ -123,8 +123,15 @@ struct core {
         advance(2);
         return {data_bank() | p, linear};
     }
+    // (dp,x) in emulation mode reads the pointer's high byte from the page of its low byte
+    // even when DL is not zero (the vectors taken on the processor show $02FF then $0200).
+    uint16_t dp_x_pointer(unsigned off) {
+        if (!r.e || (r.d & 0xFF) == 0) return dp_pointer(off);
+        uint32_t lo = (r.d + off) & 0xFFFF;
+        return static_cast<uint16_t>(rd(lo) | rd((lo & 0xFF00) | ((lo + 1) & 0xFF)) << 8);
+    }
     ea a_dpxind() {
-        uint16_t p = dp_pointer(op8() + r.x);
+        uint16_t p = dp_x_pointer(op8() + r.x);
         advance(2);
         return {data_bank() | p, linear};
     }

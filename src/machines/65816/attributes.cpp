@@ -4,6 +4,8 @@
 #include "machines/65816/machine.h"
 #include "supp/memory.h"
 
+const char *const target_attribute_names[TARGET_ATTRIBUTE_COUNT] = {"__interrupt", "__zpage", "__nocpr"};
+
 namespace m65816 {
 
 // The variable record carries no target-attribute word yet, so no object

@@ -1,6 +1,7 @@
 // Character maps for character and string constants: PETSCII (cbmascii)
 // and the ATASCII control characters (atascii).
 #include "machines/65816/machine.h"
+#include "supp/types.h"
 
 namespace m65816 {
 
@@ -39,6 +40,7 @@ void setup_char_map() {
   } else if (tgt.atascii) {
     for (const char_pair &p : atascii_changes) char_map[p.from] = p.to;
   }
+  reset_inverse_char_map();  // string texts mapped back to host text use the new map
 }
 
 }  // namespace m65816

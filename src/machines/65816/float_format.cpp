@@ -70,13 +70,11 @@ int encode_ieee(double x, int size, unsigned char *b) {
 
 int encode_target_float(double x, int typf, unsigned char bytes[8]) {
   std::memset(bytes, 0, 8);
-  if (tgt.ieee) return encode_ieee(x, code_of(typf) == T_FLOAT ? 4 : 8, bytes);
-  x = finite_value(x);
-  if (tgt.msfp4)
-    encode_msfp4(x, bytes);
-  else
-    encode_default(x, bytes);
-  return 4;
+  switch (tgt.fformat) {
+    case FLOAT_IEEE: return encode_ieee(x, code_of(typf) == T_FLOAT ? 4 : 8, bytes);
+    case FLOAT_MSFP4: encode_msfp4(finite_value(x), bytes); return 4;
+    default: encode_default(finite_value(x), bytes); return 4;
+  }
 }
 
 int64_t target_float_value(double x, int typf) {

@@ -140,7 +140,8 @@ int place_register(const arg_spec &a) {
   return 0;
 }
 
-// A call of a runtime routine may change every scratch register.
+// The runtime does not document which registers each routine uses, so a call
+// is taken to change every scratch register, as any call may.
 uint64_t scratch_mask() {
   uint64_t mask = 0;
   for (int r = 1; r <= MAXR; r++)
@@ -166,6 +167,7 @@ void declare_runtime_routines() {
       r.arg_reg[k] = k < s.arg_count ? place_register(s.args[k]) : 0;
     }
     r.changed_regs = changed;
+    r.no_side_effects = true;
   }
   if (declare_runtime_routine)
     for (const runtime_routine &r : resolved) declare_runtime_routine(&r);

@@ -59,9 +59,9 @@ TEST_F(Calls, ReturnRegisters) {
       {FPTR3, AX, AX, AX},    {HPTR4, AX, AX, AX},   {LLONG, BT01, BT01, BT01},
       {STRUCT, 0, 0, 0},      {UNION, 0, 0, 0},      {VOID, 0, 0, 0},
   };
-  for (auto [options, column] : {std::pair{std::initializer_list<given_option>{}, 0},
-                                 std::pair{std::initializer_list<given_option>{{"ieee"}}, 1},
-                                 std::pair{std::initializer_list<given_option>{{"oldfp"}}, 2}}) {
+  for (auto [options, column] : {std::pair{std::vector<given_option>{}, 0},
+                                 std::pair{std::vector<given_option>{{"ieee"}}, 1},
+                                 std::pair{std::vector<given_option>{{"oldfp"}}, 2}}) {
     start_target(options);
     for (const row &r : rows) {
       type_desc t{};

@@ -79,7 +79,7 @@ TEST_F(FloatFormat, ValueIsLittleEndianAndSigned) {
 
 TEST_F(FloatFormat, NonFiniteValuesDoNotBreakTheOldFormats) {
   const double inf = std::numeric_limits<double>::infinity();
-  for (auto options : {std::initializer_list<given_option>{}, {{"msfp4"}}}) {
+  for (auto options : {std::vector<given_option>{}, {{"msfp4"}}}) {
     start_target(options);
     EXPECT_EQ(encoded<4>(std::nan(""), FLOAT, 4), (bytes4{0, 0, 0, 0}));
     bytes4 pos = encoded<4>(inf, FLOAT, 4), neg = encoded<4>(-inf, FLOAT, 4);

@@ -67,7 +67,7 @@ TEST_F(Init, DefaultMacrosInOrder) {
 
 TEST_F(Init, MacrosFollowOptions) {
   struct row {
-    std::initializer_list<given_option> options;
+    std::vector<given_option> options;
     std::vector<std::string> present;
   };
   const row rows[] = {

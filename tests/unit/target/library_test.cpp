@@ -180,6 +180,8 @@ TEST_F(Library, DeclaredArgumentRegisters) {
   EXPECT_EQ(declared("__mulint16").result_reg, A);
   EXPECT_EQ(declared("__divint64").result_reg, BT01);
   EXPECT_NE(declared("__mulint16").changed_regs & (uint64_t{1} << R0), 0u);
+  EXPECT_EQ(declared("__mulint16").changed_regs & (uint64_t{1} << 3), 0u);  // y is preserved
+  EXPECT_TRUE(declared("__divuint64").no_side_effects);
 
   start_target({{"msfp4"}});
   expect_args("__sint16toflt32", A);

@@ -29,7 +29,7 @@ var_desc object(int storage_class, type_desc *t) {
 
 TEST_F(Pointers, KindByModel) {
   type_desc i = node(INT), fn = node(FUNCTION, &i);
-  struct row { std::initializer_list<given_option> options; int data, function; };
+  struct row { std::vector<given_option> options; int data, function; };
   const row rows[] = {
       {{}, FPTR4, FPTR4},
       {{{"ptr24"}}, FPTR3, FPTR3},
@@ -136,4 +136,10 @@ TEST_F(Pointers, PragmaSectionIsAttachedToStaticAndExternObjects) {
   attach_pragma_section(&later);
   EXPECT_EQ(later.vattr, nullptr);
   myfree(s.vattr);
+}
+
+TEST_F(Pointers, MissingTypeIsAnInternalError) {
+  start_target();
+  EXPECT_EXIT(pointer_kind_of_type(nullptr), testing::ExitedWithCode(1),
+              "internal error 0 in line [0-9]+ of file machines/65816/machine.c !!");
 }

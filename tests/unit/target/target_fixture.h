@@ -3,7 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <cstring>
-#include <initializer_list>
+#include <vector>
 #include "machines/target.h"
 #include "main/settings.h"
 
@@ -24,7 +24,7 @@ inline const option_desc *pristine_options() {
 
 // Resets the target options and the generic settings the target reads, gives
 // the listed options as the driver would, and restarts the code generator.
-inline void start_target(std::initializer_list<given_option> options = {}, int64_t opt_mask = 0,
+inline void start_target(const std::vector<given_option> &options = {}, int64_t opt_mask = 0,
                          bool speed = false, bool size = false) {
   std::memcpy(target_options, pristine_options(), sizeof target_options);
   for (const given_option &o : options) {

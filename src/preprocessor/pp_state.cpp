@@ -1,0 +1,37 @@
+// The preprocessor's module state, the position record of the diagnostics and
+// the reporting entries.
+#include <cstdio>
+#include <set>
+
+#include "preprocessor/pp_internal.h"
+
+pp_unit_state pp;
+
+namespace {
+
+// File names handed to tokens and diagnostics stay valid for the whole run.
+std::set<std::string> &interned_names() {
+  static std::set<std::string> names;
+  return names;
+}
+
+}  // namespace
+
+const char *intern_name(const std::string &name) { return interned_names().insert(name).first->c_str(); }
+
+void sync_diag_position() {
+  diag_pos.includes = pp.frames.empty() ? nullptr : pp.frames.data();
+  diag_pos.include_count = static_cast<int>(pp.frames.size());
+  diag_pos.input_ended = pp.ended;
+  if (pp.files.empty()) return;
+  lexer_file &f = current_file();
+  diag_pos.pp_line = f.line_copy;
+  diag_pos.pp_line_length = f.line_copy_length;
+  diag_pos.pp_file = intern_name(f.name);
+}
+
+bool pp_may_report(const char *text) {
+  if (pp.quiet || pp_message_number(text) < 0) return false;
+  sync_diag_position();
+  return true;
+}

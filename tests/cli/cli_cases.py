@@ -1,0 +1,168 @@
+"""Command-line cases of kelp, grouped; run_cli.py runs one group.
+
+A case: name, args, files (inputs written before the run: path -> text or
+bytes), rc (exit status, default 0), stderr / stdout (exact text) or
+stderr_re / stdout_re (regular expression), created (path -> expected content,
+None for any content) and absent (paths that must not exist).
+"""
+
+Q = ["-quiet"]
+SRC = {"a.c": "int x;\n"}
+TWO = {"a.c": "int x;\n", "b.c": "int y;\n"}
+
+
+def fatal(n, text):
+    """Standard error of a fatal command-line message that ends the run."""
+    return f"error {n}: {text}\naborting...\n1 error found!\n"
+
+
+def case(name, args, **kw):
+    kw.setdefault("files", SRC)
+    return dict(name=name, args=args, **kw)
+
+
+OPTIONS = [
+    case("no input", Q, files={}, rc=1, stderr=fatal(6, "No input file")),
+    case("two inputs need cross-module mode", Q + ["a.c", "b.c"], files=TWO, rc=1,
+         stderr=fatal(1, "only one input file allowed")),
+    case("O without value", Q + ["-O", "a.c"], rc=1, stderr=fatal(4, "Flag <O> needs value")),
+    case("O3 is unknown", Q + ["-O3", "a.c"], rc=1, stderr=fatal(5, "Unknown Flag <-O3>")),
+    case("O= takes the next argument", Q + ["-O=", "3", "a.c"],
+         stderr="warning 372: suspicious kelp option -O=3 - do you mean kd -O3 ?\n", created={"a.asm": None}),
+    case("O=3 warns", Q + ["-O=3", "a.c"],
+         stderr="warning 372: suspicious kelp option -O=3 - do you mean kd -O3 ?\n"),
+    case("O=1 and O=10 do not warn", Q + ["-O=10", "a.c"], stderr=""),
+    case("generic name with a tail is unknown", Q + ["-quiet2", "a.c"], rc=1,
+         stderr=fatal(5, "Unknown Flag <-quiet2>")),
+    case("lone dash is unknown", Q + ["-", "a.c"], rc=1, stderr=fatal(5, "Unknown Flag <->")),
+    case("target option by prefix", Q + ["-scfoo", "-mtinyx", "a.c"], stderr=""),
+    case("target number option", Q + ["-near-threshold=4", "-volatile-regs=", "8", "a.c"], stderr=""),
+    case("target number option needs value", Q + ["-near-threshold", "a.c"], rc=1,
+         stderr=fatal(4, "Flag <near-threshold> needs value")),
+    case("repeated target option", Q + ["-sc", "-sc", "a.c"],
+         stderr="warning 2: Flag <sc> specified more than once\n"),
+    case("second o warns and the first stays", Q + ["-o=x.s", "-o=y.s", "a.c"],
+         stderr="warning 2: Flag <o> specified more than once\n", created={"x.s": None}, absent=["y.s", "a.asm"]),
+    case("repeated plain flag", Q + ["-quiet", "-ansi", "-ansi", "a.c"],
+         stderr="warning 2: Flag <quiet> specified more than once\nwarning 2: Flag <ansi> specified more than once\n"
+                "warning 209: ansi/iso-mode turned on\n"),
+    case("text option without =", Q + ["-cmd", "a.c"], rc=1, stderr=fatal(3, "Flag <cmd> needs string")),
+    case("text option takes the next argument", Q + ["-o=", "out.s", "a.c"], created={"out.s": None},
+         absent=["a.asm"]),
+    case("empty output name", Q + ["a.c", "-o="], rc=1, stderr="Couldn't open <> for output!\n"),
+    case("handlers repeat freely", Q + ["-warn=163", "-warn=51", "-dontwarn=51", "-dontwarn=72", "a.c"], stderr=""),
+    case("dontwarn needs value", Q + ["-dontwarn", "a.c"], rc=1, stderr=fatal(4, "Flag <dontwarn> needs value")),
+    case("warn needs value", Q + ["-warn", "a.c"], rc=1, stderr=fatal(4, "Flag <warn> needs value")),
+    case("dontwarn 375", Q + ["-dontwarn=375", "a.c"], rc=1, stderr=fatal(159, "there is no message number 375")),
+    case("dontwarn mandatory", Q + ["-dontwarn=8", "a.c"], rc=1,
+         stderr=fatal(160, "message number 8 cannot be suppressed")),
+    case("dontwarn silences 372", Q + ["-dontwarn=372", "-O=3", "a.c"], stderr=""),
+    case("dontwarn -1 silences warnings", Q + ["-dontwarn=-1", "-O=5", "-ansi", "a.c"], stderr=""),
+    case("warn after dontwarn", Q + ["-dontwarn=-1", "-warn=372", "-O=5", "a.c"],
+         stderr="warning 372: suspicious kelp option -O=5 - do you mean kd -O5 ?\n"),
+    case("ansi", Q + ["-ansi", "a.c"], stderr="warning 209: ansi/iso-mode turned on\n"),
+    case("iso", Q + ["-iso", "a.c"], stderr="warning 209: ansi/iso-mode turned on\n"),
+    case("ecpp in C99 mode", Q + ["-ecpp", "a.c"], rc=1,
+         stderr=fatal(333, "Flag <c99> conflicts with flag <ecpp>")),
+    case("ecpp in C89 mode", Q + ["-c89", "-ecpp", "a.c"], rc=1,
+         stderr=fatal(334, "kelp was not compiled with <EC++> support")),
+    case("c99 and c89 together", Q + ["-c99", "-c89", "-ecpp", "a.c"], rc=1,
+         stderr=fatal(334, "kelp was not compiled with <EC++> support")),
+    case("reserve a register", Q + ["-reserve-reg=r5", "-reserve-reg=a/x", "a.c"], stderr=""),
+    case("reserve an unknown register", Q + ["-reserve-reg=r99", "a.c"], rc=1,
+         stderr=fatal(331, "unknown register <r99>")),
+    case("reserve-reg needs value", Q + ["-reserve-reg", "a.c"], rc=1,
+         stderr=fatal(4, "Flag <reserve-reg> needs value")),
+    case("D and I pass through", Q + ["-DFOO=1", "-Iinc", "-D", "-Ifoo=bar", "a.c"], stderr=""),
+    case("hash-size 0", Q + ["-hash-size=0", "a.c"], stderr="", created={"a.asm": None}),
+    case("every plain option at once", Q + ["-" + o for o in (
+        "ic1 ic2 noasm ansi + cpp-comments no-trigraphs no-inline-peephole final E dontkeep-initialized-data "
+        "strip-path fp-associative no-alias-opt no-multiple-ccs double-push speed size unroll-all stack-check "
+        "g noitra dmalloc soft-float short-push unsigned-char opencl no-include-stack deps deps-for-libs "
+        "no-cpp-warn warnings-as-errors c89 force-statics prefer-statics range-opt merge-strings sec-per-obj "
+        "no-eff-ics early-eff-ics mask-opt no-array-idx-opt no-binary-constants c11").split()] + ["a.c"],
+         stderr="warning 209: ansi/iso-mode turned on\n", absent=["a.asm"]),
+    case("number options", Q + ["-maxerrors=0", "-maxoptpasses=5", "-inline-size=1", "-unroll-size=0",
+                                "-inline-depth=2", "-coloring=1", "-disable=0", "-hash-size=17",
+                                "-clist-copy-stack=4", "-clist-copy-static=4", "-clist-copy-pointer=4",
+                                "-inline-memcpy=8", "-debug=0", "-O=1", "a.c"], stderr=""),
+    case("banners unless quiet", ["a.c"], stderr="", stdout_re=r"\Akelp [^\n]+\n[^\n]+\n\Z"),
+    case("debug traces", Q + ["-debug=1", "a.c"], stderr="",
+         stdout="starting translation-unit <a.c>\nraus()\n"),
+    case("missing input file", Q + ["nofile.c"], files={}, rc=1, stderr=fatal(7, "Could not open <nofile.c> for input")),
+]
+
+OUTPUT_FILES = [
+    case("asm named after the input", Q + ["a.c"], created={"a.asm": None}),
+    case("cut at the last dot even in a directory", Q + ["dir.x/file"], files={"dir.x/file": "int x;\n"},
+         created={"dir.asm": None}),
+    case("no dot at all", Q + ["file"], files={"file": "int x;\n"}, created={"file.asm": None}),
+    case("o is used unchanged", Q + ["-o=out", "a.c"], created={"out": None}, absent=["a.asm"]),
+    case("noasm writes nothing", Q + ["-noasm", "a.c"], absent=["a.asm"]),
+    case("unwritable output", Q + ["-o=nodir/x.s", "a.c"], rc=1, stderr="Couldn't open <nodir/x.s> for output!\n"),
+    case("ic dumps", Q + ["-ic1", "-ic2", "a.c"], created={"a.ic1": "", "a.ic2": "", "a.asm": None}),
+    case("ic dumps follow the input, not o", Q + ["-ic1", "-o=out.s", "src/m.c"], files={"src/m.c": "int x;\n"},
+         created={"src/m.ic1": "", "out.s": None}),
+    case("E file", Q + ["-E", "a.c"], created={"a.i": ""}),
+    case("wpo writes a token object", Q + ["-wpo", "a.c"], created={"a.o": b"\0KELP"}, absent=["a.asm"]),
+    case("wpo takes several inputs", Q + ["-wpo", "-o=all.o", "a.c", "b.c"], files=TWO, created={"all.o": b"\0KELP"}),
+    case("cross-module bit takes several inputs", Q + ["-O=16385", "a.c", "b.c"], files=TWO, stderr="",
+         created={"a.asm": None}),
+    case("token object input", Q + ["t.o"], files={"t.o": b"\0KELP\x12\x34"}, stderr="", created={"t.asm": None}),
+    case("corrupted token object", Q + ["t.o"], files={"t.o": b"\0KELX"}, rc=1,
+         stderr=" 300: corrupted special object\naborting...\n1 error found!\n"),
+    case("truncated token object", Q + ["t.o"], files={"t.o": b"\0KE"}, rc=1,
+         stderr=" 300: corrupted special object\naborting...\n1 error found!\n"),
+    case("empty input", Q + ["e.c"], files={"e.c": ""}, created={"e.asm": None}),
+    case("output name required without input", Q + ["-cmd=list"], files={"list": "a.c\n", "a.c": ""}, rc=1,
+         stderr=fatal(374, "specification of output file required")),
+    case("dump name required without input", Q + ["-noasm", "-ic1", "-cmd=list"],
+         files={"list": "a.c\n", "a.c": ""}, rc=1, stderr=fatal(374, "specification of output file required")),
+    case("noasm without dumps needs no name", Q + ["-noasm", "-cmd=list"], files={"list": "a.c\n", "a.c": ""}),
+]
+
+DEPENDENCIES = [
+    case("dependency line from the input name", Q + ["-deps", "src/a.c"], files={"src/a.c": "int x;\n"},
+         created={"src/a.dep": "src/a.o: src/a.c\n"}),
+    case("input with a leading dot", Q + ["-deps", "./a.c"], created={"a.dep": ".o: ./a.c\n"}),
+    case("depobj names the target", Q + ["-deps", "-depobj=obj/a.o", "a.c"], created={"a.dep": "obj/a.o: a.c\n"}),
+    case("depfile names the file", Q + ["-deps", "-depfile=deps.mk", "a.c"], created={"deps.mk": "a.o: a.c\n"},
+         absent=["a.dep"]),
+    case("unwritable depfile loses the line only", Q + ["-deps", "-depfile=no/d.mk", "a.c"],
+         stderr="Couldn't open <no/d.mk> for output!\n", created={"a.asm": None}),
+    case("depfile is rewritten for every unit", Q + ["-O=16384", "-deps", "-depfile=d", "a.c", "b.c"], files=TWO,
+         created={"d": "b.o: b.c\n"}),
+    case("no deps without the flag", Q + ["-depobj=x", "a.c"], absent=["a.dep"]),
+]
+
+COMMAND_FILE = [
+    case("command file names inputs", Q + ["-O=16384", "-o=out.s", "-debug=1", "-cmd=list"],
+         files={"list": '  "a.c"\n\tb.c"\n', **TWO},
+         stdout="starting translation-unit <a.c>\nstarting translation-unit <b.c>\nfirst optimizing\n"
+                "determining used objects\ngenerating external functions:\ngenerating vars:\nraus()\n"),
+    case("empty line ends the list", Q + ["-O=16384", "-o=out.s", "-debug=1", "-cmd=list"],
+         files={"list": "a.c\n\nb.c\n", **TWO},
+         stdout_re=r"\Astarting translation-unit <a.c>\nfirst optimizing\n"),
+    case("command-line inputs come first", Q + ["-O=16384", "-debug=1", "-cmd=list", "b.c"],
+         files={"list": "a.c", **TWO},
+         stdout_re=r"\Astarting translation-unit <b.c>\nstarting translation-unit <a.c>\nfirst"),
+    case("one unit outside cross-module mode", Q + ["-o=out.s", "-debug=1", "-cmd=list"],
+         files={"list": "a.c\nb.c\n", **TWO}, stdout="starting translation-unit <a.c>\nraus()\n"),
+    case("missing command file", Q + ["-cmd=nolist", "a.c"], rc=1, stderr=fatal(7, "Could not open <nolist> for input")),
+    case("missing file in the command file", Q + ["-o=o.s", "-cmd=list"], files={"list": "gone.c\n"}, rc=1,
+         stderr=fatal(7, "Could not open <gone.c> for input")),
+    case("wpo stops after the units", Q + ["-wpo", "-debug=1", "a.c", "b.c"], files=TWO,
+         stdout="starting translation-unit <a.c>\nstarting translation-unit <b.c>\nraus()\n"),
+    case("noasm skips generation traces", Q + ["-O=16384", "-noasm", "-debug=1025", "a.c"],
+         stdout="starting translation-unit <a.c>\nfirst optimizing\ndetermining used objects\ngenerating vars:\n"
+                "raus()\n"),
+    case("static function trace", Q + ["-O=16384", "-debug=1024", "a.c"],
+         stdout="generating static functions\nraus()\n"),
+]
+
+GROUPS = {
+    "options": OPTIONS,
+    "output_files": OUTPUT_FILES,
+    "dependencies": DEPENDENCIES,
+    "command_file": COMMAND_FILE,
+}

@@ -1,0 +1,72 @@
+// kd: the driver that compiles C with kelp, assembles and links with kas (adding the
+// runtime for the chosen configuration) and optionally runs the image on ksim.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kd {
+
+// The runtime configuration: everything that selects a different build of lib/65816.
+struct Config {
+    enum class Model { tiny, large, huge };
+    Model model = Model::large;
+    bool sc = false;        // jsr/rts calls
+    bool ptr24 = false;     // 3-byte far and huge pointers
+    bool snes = false;      // snes-muldiv: the multiply/divide unit is used
+    bool ieee = false;
+    bool msfp4 = false;
+    bool oldfp = false;
+};
+
+struct Options {
+    std::vector<std::string> inputs;
+    std::string output;                     // -o
+    bool stop_after_asm = false;            // -S
+    int opt_level = 0;                      // -O0 .. -O4
+    std::vector<std::string> kelp_args;     // -I, -D, target options, -quiet
+    int jobs = 1;                           // -j N
+    bool run = false;                       // --run
+    std::vector<std::string> run_args;      // after --run
+    std::string map_file;                   // -M
+    std::string runtime_dir;                // --runtime=DIR
+    bool no_stdlib = false;                 // -nostdlib
+    bool verbose = false;                   // -v
+    bool help = false;
+    Config config;
+};
+
+// options.cpp
+// Parses argv[1..]; on a bad command line prints "kd: ..." and returns false.
+bool parse_command_line(int argc, char** argv, Options& opts);
+void print_help();
+long kelp_mask_for_level(int level);
+
+// process.cpp
+// Runs a program with an argument vector (no shell); returns its exit status,
+// 128 + signal when it was killed, 127 when it could not be started.
+int run_program(const std::vector<std::string>& argv, bool verbose);
+// Runs up to `jobs` commands at a time; returns the index of the first that
+// failed (or -1) and its status in `status`.
+int run_parallel(const std::vector<std::vector<std::string>>& commands, int jobs, bool verbose,
+                 int& status);
+
+// runtime.cpp
+std::string config_name(const Config& config);
+// Makes sure the cached, configuration-specific runtime sources are up to date and
+// returns their paths; prints "kd: ..." and returns false on failure.
+bool prepare_runtime(const Config& config, const std::string& source_dir,
+                     const std::string& cache_root, std::vector<std::string>& files);
+// Applies the configuration to the text of one runtime source.
+bool preprocess_runtime_source(const std::string& text, const std::string& file_name,
+                               const Config& config, std::string& out, std::string& error);
+
+// paths.cpp
+std::string executable_dir();
+std::string tool_path(const std::string& name);  // kelp, kas, ksim beside kd
+std::string runtime_source_dir(const Options& opts);
+std::string runtime_cache_root();
+// A file name that cannot be mistaken for an option by the tools.
+std::string as_operand(const std::string& path);
+
+}  // namespace kd
