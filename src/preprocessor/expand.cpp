@@ -163,7 +163,11 @@ token_list substitute(const macro &m, const std::vector<token_list> &args, const
       bool pasted = paste_pending || (i + 1 < n && is_dsharp(body[i + 1].kind));
       if (pasted) {
         seq = args[idx];
-        if (seq.empty()) seq.push_back(Token{tok_marker});
+        if (seq.empty()) {
+          Token marker;
+          marker.kind = tok_marker;
+          seq.push_back(marker);
+        }
       } else {
         if (!expanded[idx]) expanded[idx] = expand_list(args[idx]);
         seq = *expanded[idx];

@@ -60,10 +60,10 @@ void retrack(void *old_block, void *new_block) {
 
 // Every block carries the header, so that blocks allocated before the options
 // were read can be freed after they changed; dmalloc decides only about the
-// fill bytes.  `tracked` remembers whether the block entered the tracking list.
+// fill bytes.
 struct block_header {
   size_t full;      // requested size plus the header
-  size_t tracked;
+  size_t in_list;   // entered the tracking list
 };
 static_assert(sizeof(block_header) % alignof(max_align_t) == 0, "header keeps blocks aligned");
 constexpr size_t HEADER = sizeof(block_header);
@@ -84,14 +84,14 @@ void *mymalloc(size_t size) {
   auto *h = static_cast<block_header *>(std::malloc(full));
   if (!h) out_of_memory();
   h->full = full;
-  h->tracked = tracking();
+  h->in_list = tracking();
   void *p = user_of(h);
   if (dmalloc_mode) std::memset(p, DMALLOC_FRESH_BYTE, size);
   if (tracing()) {
     std::printf("malloc %p (s=%lu)\n", p, static_cast<unsigned long>(size));
     std::fflush(stdout);
   }
-  if (h->tracked) track(p);
+  if (h->in_list) track(p);
   return p;
 }
 
@@ -107,7 +107,7 @@ void *myrealloc(void *p, size_t size) {
     std::printf("realloc %p to %p (s=%lu)\n", p, np, static_cast<unsigned long>(size));
     std::fflush(stdout);
   }
-  if (h->tracked) retrack(p, np);
+  if (h->in_list) retrack(p, np);
   return np;
 }
 
@@ -118,7 +118,7 @@ void myfree(void *p) {
   }
   if (!p) return;
   block_header *h = header_of(p);
-  if (h->tracked && !untrack(p)) ierror(0);
+  if (h->in_list && !untrack(p)) ierror(0);
   if (dmalloc_mode) std::memset(static_cast<void *>(h), DMALLOC_FREED_BYTE, h->full);
   std::free(h);
 }

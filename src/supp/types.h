@@ -122,6 +122,7 @@ struct var_desc {
   char *vattr;           // __vattr text
   char *alt_name;        // name shown in IC dumps when identifier is empty
   int64_t usage;         // use count: loop weights added at every use (append_ic)
+  int tattr;             // target attributes (bit 2^k: entry k of target_attribute_names)
 };
 
 // ---- names ----------------------------------------------------------------

@@ -161,8 +161,8 @@ def program(routine, sets, sc=False, rng=None):
     lines += ["\tjsr\tprint_results", "\tlda\tcur", "\tclc", f"\tadc\t#{record}", "\tsta\tcur",
               "\tjmp\tnext_case", ""]
     # The empty routine measured the same way (no arguments pushed: S is not involved).
-    lines += ["call_empty:", "\twdm\t$07", "\tsta\tstart", "\tldx\tcur", "\tlda\t!0,x",
-              "\ttsc", "\tsta\tstack", f"\t{call}\tempty"] + AFTER_CALL + ["\trts",
+    lines += ["call_empty:", "\ttsc", "\tsta\tstack", "\twdm\t$07", "\tsta\tstart", "\tldx\tcur",
+              "\tlda\t!0,x", f"\t{call}\tempty"] + AFTER_CALL + ["\trts",
               f"empty:\t{ret}", ""]
     lines += _support_code()
     return "\n".join(lines) + "\n"

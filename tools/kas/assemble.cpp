@@ -181,6 +181,7 @@ struct assembler {
     std::set<std::string> zpage_names;
     std::map<std::string, int64_t> constants;
     std::map<std::string, int> constant_lines;
+    std::map<std::string, int> section_index;
     int current = -1;
     bool m16 = true, x16 = true;
     std::string scope;
@@ -238,11 +239,11 @@ struct assembler {
     }
 
     void open_section(const std::string &name, const std::string &attrs) {
-        for (size_t i = 0; i < obj.sections.size(); ++i)
-            if (obj.sections[i].name == name) {
-                current = static_cast<int>(i);
-                return;
-            }
+        auto known = section_index.find(name);
+        if (known != section_index.end()) {
+            current = known->second;
+            return;
+        }
         section s;
         s.name = name;
         section_type t = section_type_of(name, attrs);
@@ -253,6 +254,7 @@ struct assembler {
         s.line = line_no;
         obj.sections.push_back(std::move(s));
         current = static_cast<int>(obj.sections.size()) - 1;
+        section_index[name] = current;
     }
 
     void define_label(const std::string &label) {
@@ -410,40 +412,48 @@ struct assembler {
         else x16 = true;
     }
 
+    void section_line(const source_line &line) {
+        section_operand s = parse_section_operand(line.operand);
+        if (!s.ok) return error("bad section operand '" + line.operand + "'");
+        open_section(s.name, s.attrs);
+    }
+
+    void zpage_line(const source_line &line) {
+        for (std::string_view n : split_list(line.operand))
+            if (!is_plain_symbol(n)) return error("bad symbol '" + std::string(n) + "'");
+    }
+
+    using handler = void (*)(assembler &, const source_line &);
+
+    // The directives and what each does.
+    static const std::map<std::string, handler, std::less<>> &directives() {
+        static const std::map<std::string, handler, std::less<>> table = {
+            {"section", [](assembler &a, const source_line &l) { a.section_line(l); }},
+            {"global", [](assembler &a, const source_line &l) { a.names(l, false); }},
+            {"needs", [](assembler &a, const source_line &l) { a.names(l, true); }},
+            {"zpage", [](assembler &a, const source_line &l) { a.zpage_line(l); }},
+            {"db", [](assembler &a, const source_line &l) { a.data(l, field::data8); }},
+            {"dw", [](assembler &a, const source_line &l) { a.data(l, field::data16); }},
+            {"word", [](assembler &a, const source_line &l) { a.data(l, field::data16); }},
+            {"addr", [](assembler &a, const source_line &l) { a.data(l, field::data24); }},
+            {"dd", [](assembler &a, const source_line &l) { a.data(l, field::data32); }},
+            {"dq", [](assembler &a, const source_line &l) { a.data(l, field::data64); }},
+            {"reserve", [](assembler &a, const source_line &l) { a.reserve(l); }},
+            {"space", [](assembler &a, const source_line &l) { a.reserve(l); }},
+            {"align", [](assembler &a, const source_line &l) { a.align(l); }},
+            {"a8", [](assembler &a, const source_line &l) { a.width(l); }},
+            {"a16", [](assembler &a, const source_line &l) { a.width(l); }},
+            {"x8", [](assembler &a, const source_line &l) { a.width(l); }},
+            {"x16", [](assembler &a, const source_line &l) { a.width(l); }},
+        };
+        return table;
+    }
+
     void statement(const source_line &line) {
-        const std::string &op = line.op;
-        if (op == "section") {
-            section_operand s = parse_section_operand(line.operand);
-            if (!s.ok) return error("bad section operand '" + line.operand + "'");
-            open_section(s.name, s.attrs);
-        } else if (op == "global") {
-            names(line, false);
-        } else if (op == "needs") {
-            names(line, true);
-        } else if (op == "zpage") {
-            for (std::string_view n : split_list(line.operand))
-                if (!is_plain_symbol(n)) return error("bad symbol '" + std::string(n) + "'");
-        } else if (op == "db") {
-            data(line, field::data8);
-        } else if (op == "dw" || op == "word") {
-            data(line, field::data16);
-        } else if (op == "addr") {
-            data(line, field::data24);
-        } else if (op == "dd") {
-            data(line, field::data32);
-        } else if (op == "dq") {
-            data(line, field::data64);
-        } else if (op == "reserve" || op == "space") {
-            reserve(line);
-        } else if (op == "align") {
-            align(line);
-        } else if (op == "a8" || op == "a16" || op == "x8" || op == "x16") {
-            width(line);
-        } else if (is_mnemonic(op)) {
-            instruction(line);
-        } else {
-            error("unknown mnemonic '" + op + "'");
-        }
+        auto d = directives().find(line.op);
+        if (d != directives().end()) d->second(*this, line);
+        else if (is_mnemonic(line.op)) instruction(line);
+        else error("unknown mnemonic '" + line.op + "'");
     }
 
     void pass2() {

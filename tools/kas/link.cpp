@@ -168,12 +168,12 @@ struct linker {
         return cursor;
     }
 
-    // Far sections never cross a bank boundary; huge ones may.
+    // Far sections and code never cross a bank boundary; huge data may.
     uint32_t place_far(const std::vector<section_ref> &list, uint32_t cursor) {
         for (section_ref r : list) {
             const section &s = sec(r);
             uint32_t at = align_up(cursor, s.align);
-            if (s.dist != distance::huge) {
+            if (s.dist != distance::huge || s.kind == section_kind::text) {  // code never crosses
                 if (s.size > bank_size) {
                     overflow(r, "is larger than a bank");
                     continue;

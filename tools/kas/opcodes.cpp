@@ -3,7 +3,6 @@
 
 #include <map>
 #include <string>
-#include <utility>
 
 namespace kas {
 
@@ -19,10 +18,19 @@ constexpr alias aliases[] = {
     {"tda", "tdc"}, {"swa", "xba"}, {"blt", "bcc"}, {"bge", "bcs"},
 };
 
-const std::map<std::pair<std::string, mode>, uint8_t> &opcode_index() {
+constexpr size_t mode_count = static_cast<size_t>(mode::block) + 1;
+
+// Opcode per mode for each mnemonic, -1 where the mode does not exist.
+using mode_row = std::array<int16_t, mode_count>;
+
+const std::map<std::string, mode_row, std::less<>> &opcode_index() {
     static const auto index = [] {
-        std::map<std::pair<std::string, mode>, uint8_t> m;
-        for (const opcode_info &info : opcode_table()) m[{info.mnemonic, info.m}] = info.opcode;
+        std::map<std::string, mode_row, std::less<>> m;
+        for (const opcode_info &info : opcode_table()) {
+            auto [it, fresh] = m.try_emplace(info.mnemonic);
+            if (fresh) it->second.fill(-1);
+            it->second[static_cast<size_t>(info.m)] = info.opcode;
+        }
         return m;
     }();
     return index;
@@ -38,16 +46,14 @@ std::string_view canonical_mnemonic(std::string_view mnemonic) {
 
 std::optional<uint8_t> find_opcode(std::string_view mnemonic, mode m) {
     const auto &index = opcode_index();
-    auto it = index.find({std::string(canonical_mnemonic(mnemonic)), m});
-    if (it == index.end()) return std::nullopt;
-    return it->second;
+    auto it = index.find(canonical_mnemonic(mnemonic));
+    if (it == index.end() || it->second[static_cast<size_t>(m)] < 0) return std::nullopt;
+    return static_cast<uint8_t>(it->second[static_cast<size_t>(m)]);
 }
 
 bool is_mnemonic(std::string_view mnemonic) {
-    std::string_view name = canonical_mnemonic(mnemonic);
-    for (const opcode_info &info : opcode_table())
-        if (name == info.mnemonic) return true;
-    return false;
+    const auto &index = opcode_index();
+    return index.find(canonical_mnemonic(mnemonic)) != index.end();
 }
 
 int operand_bytes(mode m, bool m16, bool x16) {

@@ -6,12 +6,30 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <map>
 
 namespace kd {
 namespace {
+
+// While children run, an interrupt from the terminal reaches them (same process
+// group) but not kd, which then removes its temporary files and reports the status.
+struct InterruptsIgnored {
+    struct sigaction old_int {}, old_quit {};
+    InterruptsIgnored() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGINT, &ignore, &old_int);
+        sigaction(SIGQUIT, &ignore, &old_quit);
+    }
+    ~InterruptsIgnored() {
+        sigaction(SIGINT, &old_int, nullptr);
+        sigaction(SIGQUIT, &old_quit, nullptr);
+    }
+};
 
 void print_command(const std::vector<std::string>& argv) {
     std::string line;
@@ -29,6 +47,8 @@ pid_t start_program(const std::vector<std::string>& argv, bool verbose) {
     std::fflush(stderr);
     pid_t pid = fork();
     if (pid == 0) {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGQUIT, SIG_DFL);
         execv(args[0], args.data());
         std::fprintf(stderr, "kd: cannot run %s: %s\n", args[0], std::strerror(errno));
         _exit(127);
@@ -56,6 +76,7 @@ pid_t wait_any(int& status) {
 }  // namespace
 
 int run_program(const std::vector<std::string>& argv, bool verbose) {
+    InterruptsIgnored ignored;
     pid_t pid = start_program(argv, verbose);
     if (pid < 0) return 127;
     int wait_status = 0;
@@ -66,6 +87,7 @@ int run_program(const std::vector<std::string>& argv, bool verbose) {
 
 int run_parallel(const std::vector<std::vector<std::string>>& commands, int jobs, bool verbose,
                  int& status) {
+    InterruptsIgnored ignored;
     std::map<pid_t, int> running;  // pid -> command index
     int failed = -1;
     status = 0;

@@ -1,6 +1,5 @@
 // The runtime for one configuration: the sources of lib/65816 with the configuration
-// applied, cached in <build>/lib65816/<config>/ and rewritten when a source (or kd)
-// is newer than its cached copy.
+// applied, cached in <build>/lib65816/<config>/ and rewritten when a source changes.
 //
 // What a configuration changes in a source:
 // - two constants are defined at the top: RETSZ (bytes of a return address: 3, or 2
@@ -14,10 +13,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#ifndef KD_RUNTIME_DIR
+#define KD_RUNTIME_DIR "lib/65816"
+#endif
 
 namespace kd {
 
@@ -96,7 +100,8 @@ bool read_file(const fs::path& path, std::string& text) {
 
 // Writes through a temporary file and a rename, so that kd processes running at the
 // same time never see a half-written file.
-bool write_file_atomically(const fs::path& path, const std::string& text) {
+bool write_file_atomically(const fs::path& path, const std::string& text,
+                           fs::file_time_type time) {
     fs::path temp = path;
     temp += ".tmp" + std::to_string(getpid());
     {
@@ -106,18 +111,33 @@ bool write_file_atomically(const fs::path& path, const std::string& text) {
         if (!out) return false;
     }
     std::error_code ec;
-    fs::rename(temp, path, ec);
+    fs::last_write_time(temp, time, ec);
+    if (!ec) fs::rename(temp, path, ec);
     if (ec) fs::remove(temp, ec);
     return !ec;
 }
 
-bool is_up_to_date(const fs::path& cached, const fs::path& source) {
+// The first line of a cached file: it names the source and the configuration, and
+// changes when the way sources are rewritten changes (kFormat).
+const int kFormat = 1;
+
+std::string header_line(const std::string& source, const Config& config) {
+    return "; " + source + " for the runtime configuration " + config_name(config) +
+           " (kd format " + std::to_string(kFormat) + ")";
+}
+
+// A cached copy is current when it carries the source's modification time (set when
+// it was written) and was made from the same source for the same configuration.
+bool is_up_to_date(const fs::path& cached, const fs::path& source, const Config& config) {
     std::error_code ec;
     auto cached_time = fs::last_write_time(cached, ec);
     if (ec) return false;
-    if (cached_time < fs::last_write_time(source, ec) || ec) return false;
-    auto kd_time = fs::last_write_time("/proc/self/exe", ec);
-    return ec || !(cached_time < kd_time);
+    auto source_time = fs::last_write_time(source, ec);
+    if (ec || cached_time != source_time) return false;
+    std::ifstream in(cached);
+    std::string first;
+    std::getline(in, first);
+    return first == header_line(source.string(), config);
 }
 
 bool list_sources(const fs::path& dir, std::vector<fs::path>& sources) {
@@ -127,6 +147,18 @@ bool list_sources(const fs::path& dir, std::vector<fs::path>& sources) {
             sources.push_back(entry.path());
     std::sort(sources.begin(), sources.end());
     return !ec && !sources.empty();
+}
+
+// Runtimes built from another source tree (KD_RUNTIME, --runtime) get a directory of
+// their own, so that they never replace the default one.
+std::string cache_dir_name(const Config& config, const std::string& source_dir) {
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(source_dir, ec);
+    fs::path standard = fs::weakly_canonical(KD_RUNTIME_DIR, ec);
+    if (canonical == standard) return config_name(config);
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, "-%016zx", std::hash<std::string>{}(canonical.string()));
+    return config_name(config) + suffix;
 }
 
 }  // namespace
@@ -147,8 +179,7 @@ std::string config_name(const Config& config) {
 bool preprocess_runtime_source(const std::string& text, const std::string& file_name,
                                const Config& config, std::string& out, std::string& error) {
     std::ostringstream result;
-    result << "; " << file_name << " for the runtime configuration " << config_name(config)
-           << "\nRETSZ = " << (config.sc ? 2 : 3) << "\nPTRSZ = " << pointer_size(config) << "\n";
+    result << header_line(file_name, config) << "\nRETSZ = " << (config.sc ? 2 : 3) << "\nPTRSZ = " << pointer_size(config) << "\n";
     // One entry per open .if: whether its lines are kept, and whether .else was seen.
     struct Open { bool keep; bool outer_keep; bool had_else; };
     std::vector<Open> open;
@@ -199,7 +230,7 @@ bool prepare_runtime(const Config& config, const std::string& source_dir,
         std::fprintf(stderr, "kd: no runtime sources in %s\n", source_dir.c_str());
         return false;
     }
-    fs::path dir = fs::path(cache_root) / config_name(config);
+    fs::path dir = fs::path(cache_root) / cache_dir_name(config, source_dir);
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
@@ -209,7 +240,7 @@ bool prepare_runtime(const Config& config, const std::string& source_dir,
     for (const fs::path& source : sources) {
         fs::path cached = dir / source.filename();
         files.push_back(cached.string());
-        if (is_up_to_date(cached, source)) continue;
+        if (is_up_to_date(cached, source, config)) continue;
         std::string text, out, error;
         if (!read_file(source, text)) {
             std::fprintf(stderr, "kd: cannot read %s\n", source.c_str());
@@ -219,7 +250,8 @@ bool prepare_runtime(const Config& config, const std::string& source_dir,
             std::fprintf(stderr, "%s\n", error.c_str());
             return false;
         }
-        if (!write_file_atomically(cached, out)) {
+        std::error_code time_error;
+        if (!write_file_atomically(cached, out, fs::last_write_time(source, time_error))) {
             std::fprintf(stderr, "kd: cannot write %s\n", cached.c_str());
             return false;
         }

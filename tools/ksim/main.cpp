@@ -152,15 +152,29 @@ int finish(const machine &m, const host &h, const options &o, const profile *pro
     return m.stop == stop_reason::cycle_limit ? status_cycle_limit : status_fault;
 }
 
+bool file_exists(const std::string &path) {
+    std::FILE *f = std::fopen(path.c_str(), "r");
+    if (f) std::fclose(f);
+    return f != nullptr;
+}
+
+// The map next to the image: "t.img.map", else "t.map".
+std::string default_map(const std::string &image) {
+    std::string beside = image + ".map";
+    if (file_exists(beside)) return beside;
+    size_t dot = image.find_last_of('.'), slash = image.find_last_of('/');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+        std::string replaced = image.substr(0, dot) + ".map";
+        if (file_exists(replaced)) return replaced;
+    }
+    return "";
+}
+
 bool load_profile(const options &o, profile &prof) {
-    std::string path = o.map;
+    std::string path = o.map.empty() ? default_map(o.image) : o.map;
     if (path.empty()) {
-        path = o.image + ".map";
-        if (std::FILE *f = std::fopen(path.c_str(), "r")) std::fclose(f);
-        else {
-            std::fprintf(stderr, "ksim: --profile needs a symbol map: --map FILE or %s\n", path.c_str());
-            return false;
-        }
+        std::fprintf(stderr, "ksim: --profile needs a symbol map: --map FILE or %s.map\n", o.image.c_str());
+        return false;
     }
     std::string error;
     if (!read_symbol_map(path, prof, error)) {

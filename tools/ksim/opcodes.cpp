@@ -58,7 +58,11 @@ std::string disassemble(const uint8_t *b, uint32_t pc, bool m16, bool x16) {
     switch (info.addressing) {
     case mode::implied: std::snprintf(text, sizeof text, "%s", mn); break;
     case mode::accumulator: std::snprintf(text, sizeof text, "%s a", mn); break;
-    case mode::imm8: case mode::signature: std::snprintf(text, sizeof text, "%s #$%02X", mn, v8); break;
+    case mode::imm8:
+        // wdm's operand is a service number, written without '#'
+        std::snprintf(text, sizeof text, b[0] == 0x42 ? "%s $%02X" : "%s #$%02X", mn, v8);
+        break;
+    case mode::signature: std::snprintf(text, sizeof text, "%s #$%02X", mn, v8); break;
     case mode::imm16: std::snprintf(text, sizeof text, "%s #$%04X", mn, v16); break;
     case mode::imm_m: case mode::imm_x: {
         bool wide = info.addressing == mode::imm_m ? m16 : x16;

@@ -8,9 +8,8 @@ const char *const target_attribute_names[TARGET_ATTRIBUTE_COUNT] = {"__interrupt
 
 namespace m65816 {
 
-// The variable record carries no target-attribute word yet, so no object
-// has a target attribute until the declaration code records it.
-int target_attributes_of(const var_desc *) { return 0; }
+// The declaration code records the target-attribute keywords in tattr.
+int target_attributes_of(const var_desc *v) { return v ? v->tattr : 0; }
 
 }  // namespace m65816
 

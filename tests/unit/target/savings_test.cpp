@@ -212,3 +212,12 @@ TEST_F(Savings, EffectiveIcs) {
   mark_effective_ics(&add_uchar);
   EXPECT_FALSE(add_uchar.marks & EFF_IC);
 }
+
+TEST_F(Savings, ZeroPageObjectsSaveNothing) {
+  var_desc zp{};
+  set(zp, 3, &int_t);
+  zp.tattr = 2;  // __zpage
+  IC p = ic(IC_MOVE, INT, var(&zp), operand{}, var(&local));
+  EXPECT_EQ(register_savings(&p, A, &p.q1), 0);
+  EXPECT_EQ(register_savings(&p, R0, &p.q1), 0);
+}

@@ -1,0 +1,17 @@
+// The by-products of the token stream: the preprocessed text file and token
+// objects (writing and replay).
+#pragma once
+#include <cstdio>
+
+#include "preprocessor/preprocessor.h"
+
+// Preprocessed text: "#line" lines where the file changes, every token on its
+// source line.
+void e_file_reset();
+void e_file_write(FILE *f, const Token &t);
+
+// Token objects: kind byte, text and a zero byte for kinds 3 to 9, every byte
+// scrambled with the running counter.
+void token_object_write(FILE *f, const Token &t);
+// False at the end of the object.
+bool token_object_read(FILE *f, Token &t);

@@ -1,0 +1,3 @@
+#define V(...) f(0, __VA_ARGS__)
+x//**/y
+V(1)

@@ -1,0 +1,5 @@
+#ifndef H30
+#define H30
+#include "h31.h"
+int v30;
+#endif

@@ -1,0 +1,5 @@
+#ifndef H32
+#define H32
+#include "h33.h"
+int v32;
+#endif

@@ -1,0 +1,1 @@
+#include "e3.h"

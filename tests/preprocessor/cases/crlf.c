@@ -1,0 +1,5 @@
+int
+a;
+#define X \
+ 1
+Xb

@@ -1,0 +1,1 @@
+#include "chain2/e0.h"

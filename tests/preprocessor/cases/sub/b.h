@@ -1,0 +1,5 @@
+#ifndef B_H
+#define B_H
+int b;
+#endif
+int after_guard;

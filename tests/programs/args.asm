@@ -1,0 +1,59 @@
+; Program arguments, default configuration.
+; main as compiled code with mainargs calls it: initmainargs on entry, then argc in
+; A and argv (4-byte pointers) in the first stack parameter. Prints argc, whether
+; argv[0] (the image name) is non-empty, and argv[1..] one per line until the null
+; entry; returns argc.
+	zpage	r0,r1,r2,r4,r5
+	section	text
+	global	_main
+_main:
+	jsl	initmainargs
+	sta	r2
+	lda	4,s
+	sta	r0
+	lda	#0
+	sta	r0+2
+	lda	6,s
+	and	#$FF
+	sta	r0+2
+	lda	r2
+	clc
+	adc	#'0'
+	jsl	_putchar
+	lda	[r0]
+	sta	r4
+	ldy	#2
+	lda	[r0],y
+	sta	r4+2
+	lda	[r4]
+	and	#$FF
+	beq	@entry
+	lda	#'+'
+	jsl	_putchar
+@entry:
+	lda	#10
+	jsl	_putchar
+	lda	r0
+	clc
+	adc	#4
+	sta	r0
+	lda	[r0]
+	sta	r4
+	ldy	#2
+	lda	[r0],y
+	sta	r4+2
+	ora	r4
+	beq	@end
+	ldy	#0
+@char:
+	lda	[r4],y
+	and	#$FF
+	beq	@entry
+	phy
+	jsl	_putchar
+	ply
+	iny
+	bra	@char
+@end:
+	lda	r2
+	rtl

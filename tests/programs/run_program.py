@@ -1,0 +1,65 @@
+#!/usr/bin/env python3
+"""Builds one test program with kd (-o) and runs the image on ksim:
+run_program.py --bindir DIR PROGRAM.{c,asm}
+
+Files beside the program give what to expect (all optional):
+  NAME.expected  standard output (default: nothing)
+  NAME.status    exit status (default 0)
+  NAME.args      program arguments, one per line
+  NAME.stdin     standard input
+  NAME.opts      further kd options (for example -mtiny -sc)
+Exits 0 when the output and status match, else 1 with the differences."""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+
+
+def sidecar(program, extension, binary=False):
+    path = os.path.splitext(program)[0] + extension
+    if not os.path.exists(path):
+        return None
+    with open(path, "rb" if binary else "r") as f:
+        return f.read()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--bindir", required=True)
+    parser.add_argument("program")
+    args = parser.parse_args()
+    program = args.program
+    expected_out = sidecar(program, ".expected", binary=True) or b""
+    expected_status = int((sidecar(program, ".status") or "0").strip())
+    run_args = (sidecar(program, ".args") or "").split("\n")
+    if run_args and run_args[-1] == "":
+        run_args.pop()
+    stdin = sidecar(program, ".stdin", binary=True) or b""
+    options = (sidecar(program, ".opts") or "").split()
+    kd = os.path.join(args.bindir, "kd")
+    with tempfile.TemporaryDirectory(prefix="kelp-program-") as workdir:
+        image = os.path.join(workdir, "program.img")
+        built = subprocess.run([kd, "-quiet", "-o", image, *options, program],
+                               capture_output=True)
+        if built.returncode != 0:
+            sys.stderr.write("kd failed:\n" + built.stderr.decode(errors="replace"))
+            return 1
+        ksim = [os.path.join(args.bindir, "ksim")]
+        if "-snes-muldiv" in options:
+            ksim.append("--snes-math")
+        ran = subprocess.run([*ksim, image, *run_args], input=stdin, capture_output=True)
+    problems = []
+    if ran.stdout != expected_out:
+        problems.append(f"standard output {ran.stdout!r}, expected {expected_out!r}")
+    if ran.returncode != expected_status:
+        problems.append(f"exit status {ran.returncode}, expected {expected_status}")
+    if problems:
+        sys.stderr.write("\n".join(problems) + "\n" + ran.stderr.decode(errors="replace"))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
