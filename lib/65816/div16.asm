@@ -16,9 +16,17 @@
 ; Unsigned core: r28 = dividend on entry and quotient on exit, r30 = divisor,
 ; remainder in A. Restoring division, one quotient bit per step; the carry out of
 ; the remainder's top bit forces a subtraction (divisors of $8000 and above).
+; A dividend below 256 needs only 8 steps: its low byte is moved up first.
 udiv16:
-	lda	#0
 	ldx	#16
+	lda	r28
+	cmp	#256
+	bcs	@start
+	xba
+	sta	r28
+	ldx	#8
+@start:
+	lda	#0
 @loop:
 	asl	r28
 	rol	a

@@ -12,11 +12,18 @@
 	global	___divint32,___modint32,___divint32wo,___modint32wo
 
 ; Unsigned core: r28/r29 = dividend on entry, quotient on exit; btmp0 = divisor;
-; r30/r31 = remainder on exit.
+; r30/r31 = remainder on exit. A dividend below 65536 needs only 16 steps: its low
+; word is moved up first.
 udiv32:
 	stz	r30
 	stz	r30+2
 	ldx	#32
+	lda	r28+2
+	bne	@loop
+	lda	r28
+	sta	r28+2
+	stz	r28
+	ldx	#16
 @loop:
 	asl	r28
 	rol	r28+2

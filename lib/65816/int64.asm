@@ -96,6 +96,24 @@ ___eorint64:
 	sta	btmp0+6
 	retf
 
+	section	text.far.notint64
+	global	___notint64
+; Bitwise complement (the compiler asks for it by the name pattern of its operations).
+___notint64:
+	lda	A1+0,s
+	eor	#$FFFF
+	sta	btmp0+0
+	lda	A1+2,s
+	eor	#$FFFF
+	sta	btmp0+2
+	lda	A1+4,s
+	eor	#$FFFF
+	sta	btmp0+4
+	lda	A1+6,s
+	eor	#$FFFF
+	sta	btmp0+6
+	retf
+
 	section	text.far.negint64
 	global	___negint64
 ___negint64:

@@ -32,12 +32,21 @@ ___mulint8:
 
 	section	text.far.mulint16
 	global	___mulint16,___muluint16
-; Shift-and-add over the bits of r1; stops as soon as no bits are left.
+; Shift-and-add over the bits of the (unsigned) smaller operand, which goes to r30;
+; stops as soon as no bits are left.
 ___mulint16:
 ___muluint16:
+	lda	r0
+	cmp	r1
+	bcc	@r0_smaller
+	sta	r28
 	lda	r1
 	sta	r30
-	lda	r0
+	lda	#0
+	bra	@loop
+@r0_smaller:
+	sta	r30
+	lda	r1
 	sta	r28
 	lda	#0
 @loop:
@@ -53,18 +62,31 @@ ___muluint16:
 
 	section	text.far.mulint32
 	global	___mulint32,___muluint32
-; Multiplicand in r28/r29 (shifted left), multiplier in r30/r31 (shifted right),
-; product accumulated in btmp0.
+; Multiplicand in r28/r29 (shifted left), multiplier in r30/r31 (shifted right):
+; the multiplier is the operand with the smaller high word, so that short operands
+; take few steps. Product accumulated in btmp0.
 ___mulint32:
 ___muluint32:
+	lda	r2+2
+	cmp	r4+2
+	bcc	@r2_smaller
+	sta	r28+2
 	lda	r2
 	sta	r28
-	lda	r2+2
-	sta	r28+2
 	lda	r4
 	sta	r30
 	lda	r4+2
 	sta	r30+2
+	bra	@start
+@r2_smaller:
+	sta	r30+2
+	lda	r2
+	sta	r30
+	lda	r4
+	sta	r28
+	lda	r4+2
+	sta	r28+2
+@start:
 	stz	btmp0
 	stz	btmp0+2
 @loop:

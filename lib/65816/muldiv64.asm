@@ -77,13 +77,31 @@ DIVIDEND = A1+2
 ; Unsigned core: btmp0/1 = dividend on entry, quotient on exit; btmp2/3 =
 ; remainder on exit; the divisor stays in the caller's second argument. A trial
 ; difference goes to r28-r31 and is kept when it does not borrow; a carry out of
-; the remainder's top bit forces the subtraction.
+; the remainder's top bit forces the subtraction. Zero words at the top of the
+; dividend are skipped first (16 steps each).
 udiv64:
 	stz	btmp2
 	stz	btmp2+2
 	stz	btmp2+4
 	stz	btmp2+6
 	ldx	#64
+@skip_word:
+	lda	btmp0+6
+	bne	@loop
+	cpx	#16
+	beq	@loop
+	lda	btmp0+4
+	sta	btmp0+6
+	lda	btmp0+2
+	sta	btmp0+4
+	lda	btmp0
+	sta	btmp0+2
+	stz	btmp0
+	txa
+	sec
+	sbc	#16
+	tax
+	bra	@skip_word
 @loop:
 	asl	btmp0
 	rol	btmp0+2

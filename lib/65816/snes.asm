@@ -161,8 +161,15 @@ udiv16snes:
 	lda	!RDMPY
 	rts
 @soft:
-	lda	#0
 	ldx	#16
+	lda	r28
+	cmp	#256
+	bcs	@start
+	xba
+	sta	r28
+	ldx	#8
+@start:
+	lda	#0
 @loop:
 	asl	r28
 	rol	a

@@ -280,8 +280,8 @@ void do_line(lexer_file &f, int64_t line) {
       pp_warn_standard(line, "wide string for #line");
       start = 2;
     }
-    f.name = name.text.substr(start, name.text.size() - start - 1);
     if (tokens.size() > 2) pp_warn_standard(line, "trailing garbage in #line");
+    f.name = name.text.substr(start, name.text.size() - start - 1);
   }
   f.line = static_cast<int64_t>(value);
   sync_diag_position();

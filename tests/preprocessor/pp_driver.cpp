@@ -15,6 +15,7 @@
 #include "main/driver.h"
 #include "main/settings.h"
 #include "main/token_object.h"
+#include "machines/target.h"
 #include "preprocessor/preprocessor.h"
 
 namespace {
@@ -107,6 +108,7 @@ int main(int argc, char **argv) {
   c99_mode = a.c99;
   FILE *in = fopen(a.input, "rb");
   if (!in) error(7, a.input);
+  if (a.predefined) target_init();
   pp_init_globals();
   if (a.roundtrip) return roundtrip(a, in);
   start(a, in);

@@ -22,8 +22,7 @@ def main():
                          cwd=os.path.dirname(case) or ".", timeout=60)
     out, err = run.stdout.decode("latin-1"), run.stderr.decode("latin-1")
     if update:
-        if os.path.exists(stem + ".i") or "-roundtrip" not in extra:
-            open(stem + ".i", "w").write(out)
+        open(stem + ".i", "w").write(out)
         if err:
             open(stem + ".err", "w").write(err)
         return 0

@@ -7,6 +7,7 @@ the -O mapping given to kelp, and the runtime cache."""
 import argparse
 import glob
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -33,6 +34,9 @@ TABLE = [
     (["{hello}", "--run"], 0, "", "Hello, world!\n"),
     (["{retval}", "-volatile-regs=8", "-quiet", "--run", "ignored", "args"], 44, "", ""),
     (["{hello}", "-nostdlib", "-o", "n.img"], 1, "kd: kas failed", ""),
+    (["{snes}", "-snes-muldiv", "--run"], 52, "", ""),
+    (["{args}", "-mhuge", "--run", "one", "two words", "", "last"], 5, "",
+     "5+\none\ntwo words\n\nlast\n"),
 ]
 
 
@@ -43,6 +47,8 @@ def run(argv, cwd, env=None):
 def check_table(kd, work, failures):
     files = {"hello": os.path.join(PROGRAMS, "hello.asm"),
              "retval": os.path.join(PROGRAMS, "retval.asm"),
+             "snes": os.path.join(PROGRAMS, "snes_mul.asm"),
+             "args": os.path.join(PROGRAMS, "args.asm"),
              "bad": os.path.join(work, "bad.asm")}
     with open(files["bad"], "w") as f:
         f.write(BAD_ASM)
@@ -122,6 +128,66 @@ def check_kelp_runs(kd, work, failures):
         failures.append(f"failing kelp: status {result.returncode}, {result.stderr!r}")
 
 
+CONFIGURED = """\tsection\ttext
+\tglobal\t__start
+__start:
+.if sc
+\tlda\t#RETSZ
+.else
+\tlda\t#PTRSZ
+.ifn tiny
+\tldx\t#1
+.endif
+.endif
+done:\tretf
+\tcallf\tdone
+"""
+
+# (kd options, lines expected in the rewritten file)
+CONFIGURED_CASES = [
+    ([], ["RETSZ = 3", "PTRSZ = 4", "\tlda\t#PTRSZ", "\tldx\t#1", "done:\trtl", "\tjsl\tdone"]),
+    (["-sc", "-mtiny"], ["RETSZ = 2", "PTRSZ = 2", "\tlda\t#RETSZ", "done:\trts", "\tjsr\tdone"]),
+    (["-mtiny"], ["PTRSZ = 2", "\tlda\t#PTRSZ", ";"]),
+    (["-ptr24"], ["PTRSZ = 3", "\tldx\t#1"]),
+]
+
+# (source, message): configuration lines kd rejects.
+BAD_CONFIGURED = [
+    ("\tnop\n.if bogus\n.endif\n", "start.asm:2: unknown configuration flag <bogus>"),
+    (".endif\n", "start.asm:1: .endif without .if"),
+    (".if sc\n", "start.asm:1: .if without .endif"),
+    (".if sc\n.else\n.else\n.endif\n", "start.asm:3: .else without .if"),
+]
+
+
+def check_preprocessing(kd, work, failures):
+    sources = os.path.join(work, "configured")
+    os.mkdir(sources)
+    start = os.path.join(sources, "start.asm")
+    with open(start, "w") as f:
+        f.write(CONFIGURED)
+    for options, expected in CONFIGURED_CASES:
+        result = run([kd, f"--runtime={sources}", *options, "-o", "p.img",
+                      os.path.join(PROGRAMS, "retval.asm")], work)
+        cached = [p for p in glob.glob(os.path.join(os.path.dirname(kd), "..", "lib65816", "*",
+                                                    "start.asm"))
+                  if start in open(p).readline()]
+        text = open(cached[0]).read().split("\n") if len(cached) == 1 else []
+        missing = [line for line in expected if line not in text]
+        if missing or (["-mtiny"] == options and "\tldx\t#1" in text):
+            failures.append(f"runtime rewritten for {options}: missing {missing} in {text}"
+                            f" ({result.stderr!r})")
+        for path in cached:
+            shutil.rmtree(os.path.dirname(path))
+    for source, message in BAD_CONFIGURED:
+        with open(start, "w") as f:
+            f.write(source)
+        result = run([kd, f"--runtime={sources}", os.path.join(PROGRAMS, "retval.asm")], work)
+        if result.returncode != 1 or message not in result.stderr:
+            failures.append(f"bad runtime line: status {result.returncode}, {result.stderr!r},"
+                            f" expected {message!r}")
+
+
 def cached_copy(bindir, source_copy):
     for path in glob.glob(os.path.join(bindir, "..", "lib65816", "*", "mul.asm")):
         with open(path) as f:
@@ -159,6 +225,8 @@ def main():
     bindir = parser.parse_args().bindir
     kd = os.path.abspath(os.path.join(bindir, "kd"))
     failures = []
+    cache = os.path.join(bindir, "..", "lib65816")
+    before = set(os.listdir(cache)) if os.path.isdir(cache) else set()
     with tempfile.TemporaryDirectory(prefix="kelp-kd-") as work:
         check_table(kd, work, failures)
         check_file_names(kd, work, failures)
@@ -166,6 +234,12 @@ def main():
         check_kelp_command(kd, work, failures)
         check_kelp_runs(kd, work, failures)
         check_cache(kd, bindir, work, failures)
+        check_preprocessing(kd, work, failures)
+    # Runtimes built here from temporary sources have cache directories named with a
+    # hash of the source path; remove the new ones.
+    for name in set(os.listdir(cache)) - before if os.path.isdir(cache) else ():
+        if re.search(r"-[0-9a-f]{16}$", name):
+            shutil.rmtree(os.path.join(cache, name), ignore_errors=True)
     for failure in failures:
         print(failure, file=sys.stderr)
     return 1 if failures else 0

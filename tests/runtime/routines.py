@@ -127,6 +127,7 @@ def _build():
         add(f"___{op}int64", _stack64(True), "btmp",
             (lambda fn: lambda x, y: fn(x, y) & mask(64))(fn), group="int64")
     add("___negint64", _stack64(True, 1), "btmp", lambda x: -x & mask(64), group="int64")
+    add("___notint64", _stack64(True, 1), "btmp", lambda x: ~x & mask(64), group="int64")
     add("___cmpsint64", _stack64(True), "a16", lambda x, y: compare(x, y, 64, True), group="int64")
     add("___cmpuint64", _stack64(False), "a16", lambda x, y: compare(x, y, 64, False),
         group="int64")

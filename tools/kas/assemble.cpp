@@ -399,7 +399,6 @@ struct assembler {
             if (!is_plain_symbol(n)) return error("bad symbol '" + std::string(n) + "'");
             std::string name(n);
             obj.globals.insert(name);
-            obj.global_lines.emplace(name, line_no);
             if (needs) obj.needs.emplace_back(name, line_no);
         }
     }

@@ -212,42 +212,47 @@ struct linker {
         return static_cast<uint32_t>(std::min<uint64_t>(size, memory_end));
     }
 
+    static std::function<bool(const section &)> of_kind(section_kind k, bool near) {
+        return [k, near](const section &s) { return s.kind == k && (s.dist == distance::near) == near; };
+    }
+
+    // All bss sections form one range: in bank 0 after the near data when they fit; otherwise
+    // near bss ends at the top of bank 0 and the rest follows from bank 1 on, so the range stays
+    // contiguous while near objects stay in the data bank. Returns the end of the range.
+    uint32_t place_bss(uint32_t near, uint32_t &bss_start) {
+        auto near_bss = kept_where(of_kind(section_kind::bss, true));
+        auto far_bss = kept_where(of_kind(section_kind::bss, false));
+        std::vector<section_ref> all_bss = near_bss;
+        all_bss.insert(all_bss.end(), far_bss.begin(), far_bss.end());
+        bss_start = near;
+        if (fits_run(all_bss, near, bank_size)) {
+            uint32_t end = place_run(all_bss, near, bank_size, "overflows bank 0 (the near area)");
+            if (!all_bss.empty()) bss_start = base[all_bss.front().obj][all_bss.front().sec];
+            return end;
+        }
+        uint32_t near_align = 1;
+        uint32_t size = packed_size(near_bss, near_align);
+        uint32_t start = size > bank_size ? 0 : (bank_size - size) / near_align * near_align;
+        if (start < near) {
+            for (section_ref r : near_bss) overflow(r, "overflows bank 0 (the near area)");
+        } else {
+            place_run(near_bss, start, bank_size, "overflows bank 0 (the near area)");
+        }
+        bss_start = near_bss.empty() || start < near ? bank_size : start;
+        return place_far(far_bss, bank_size);
+    }
+
     void place() {
-        auto is = [](section_kind k, bool near) {
-            return [k, near](const section &s) { return s.kind == k && (s.dist == distance::near) == near; };
-        };
         place_run(kept_where([](const section &s) { return s.kind == section_kind::zpage; }), 0, zpage_end,
                   "does not fit in the direct page ($00-$FF)");
         uint32_t near = near_start;
         for (section_kind k : {section_kind::text, section_kind::rodata, section_kind::data})
-            near = place_run(kept_where(is(k, true)), near, bank_size, "overflows bank 0 (the near area)");
-
-        auto near_bss = kept_where(is(section_kind::bss, true));
-        auto far_bss = kept_where(is(section_kind::bss, false));
-        std::vector<section_ref> all_bss = near_bss;
-        all_bss.insert(all_bss.end(), far_bss.begin(), far_bss.end());
-        uint32_t near_align = 1;
-        uint32_t bss_start = near, bss_end = near;
-        uint32_t far = bank_size;
-        if (fits_run(all_bss, near, bank_size)) {
-            bss_end = place_run(all_bss, near, bank_size, "overflows bank 0 (the near area)");
-            if (!all_bss.empty()) bss_start = base[all_bss.front().obj][all_bss.front().sec];
-        } else {
-            // Near bss ends at the top of bank 0 and the rest follows from bank 1 on, so the range
-            // stays contiguous while near objects stay in the data bank.
-            uint32_t size = packed_size(near_bss, near_align);
-            uint32_t start = (bank_size - size) / near_align * near_align;
-            if (size > bank_size || start < near) {
-                for (section_ref r : near_bss) overflow(r, "overflows bank 0 (the near area)");
-                start = bank_size;
-            } else {
-                place_run(near_bss, start, bank_size, "overflows bank 0 (the near area)");
-            }
-            bss_start = near_bss.empty() ? bank_size : start;
-            far = bss_end = place_far(far_bss, bank_size);
-        }
+            near = place_run(kept_where(of_kind(k, true)), near, bank_size, "overflows bank 0 (the near area)");
+        uint32_t bss_start = near;
+        uint32_t bss_end = place_bss(near, bss_start);
+        uint32_t far = bss_end >= bank_size ? bss_end : bank_size;
         for (section_kind k : {section_kind::text, section_kind::rodata, section_kind::data})
-            far = place_far(kept_where(is(k, false)), far);
+            far = place_far(kept_where(of_kind(k, false)), far);
 
         linker_values["__DBR_init"] = 0;
         linker_values["__bss_start"] = bss_start;

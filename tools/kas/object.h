@@ -64,7 +64,6 @@ struct object {
     std::map<std::string, symbol_def> symbols;  // labels defined in this file
     std::set<std::string> globals;              // `global` and `needs` names
     std::vector<std::pair<std::string, int>> needs;  // name and line
-    std::map<std::string, int> global_lines;
 };
 
 }  // namespace kas

@@ -1,0 +1,3 @@
+
+#line 10 "cond_errors.c"
+ taken

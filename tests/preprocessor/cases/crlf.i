@@ -1,0 +1,8 @@
+
+#line 1 "crlf.c"
+ int
+ a ;
+
+
+ 1
+ b

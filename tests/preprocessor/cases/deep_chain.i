@@ -1,0 +1,83 @@
+
+#line 4 "h39.h"
+ int v39 ;
+#line 4 "h38.h"
+ int v38 ;
+#line 4 "h37.h"
+ int v37 ;
+#line 4 "h36.h"
+ int v36 ;
+#line 4 "h35.h"
+ int v35 ;
+#line 4 "h34.h"
+ int v34 ;
+#line 4 "h33.h"
+ int v33 ;
+#line 4 "h32.h"
+ int v32 ;
+#line 4 "h31.h"
+ int v31 ;
+#line 4 "h30.h"
+ int v30 ;
+#line 4 "h29.h"
+ int v29 ;
+#line 4 "h28.h"
+ int v28 ;
+#line 4 "h27.h"
+ int v27 ;
+#line 4 "h26.h"
+ int v26 ;
+#line 4 "h25.h"
+ int v25 ;
+#line 4 "h24.h"
+ int v24 ;
+#line 4 "h23.h"
+ int v23 ;
+#line 4 "h22.h"
+ int v22 ;
+#line 4 "h21.h"
+ int v21 ;
+#line 4 "h20.h"
+ int v20 ;
+#line 4 "h19.h"
+ int v19 ;
+#line 4 "h18.h"
+ int v18 ;
+#line 4 "h17.h"
+ int v17 ;
+#line 4 "h16.h"
+ int v16 ;
+#line 4 "h15.h"
+ int v15 ;
+#line 4 "h14.h"
+ int v14 ;
+#line 4 "h13.h"
+ int v13 ;
+#line 4 "h12.h"
+ int v12 ;
+#line 4 "h11.h"
+ int v11 ;
+#line 4 "h10.h"
+ int v10 ;
+#line 4 "h9.h"
+ int v9 ;
+#line 4 "h8.h"
+ int v8 ;
+#line 4 "h7.h"
+ int v7 ;
+#line 4 "h6.h"
+ int v6 ;
+#line 4 "h5.h"
+ int v5 ;
+#line 4 "h4.h"
+ int v4 ;
+#line 4 "h3.h"
+ int v3 ;
+#line 4 "h2.h"
+ int v2 ;
+#line 4 "h1.h"
+ int v1 ;
+#line 4 "chain/h0.h"
+ int v0 ;
+#line 3 "deep_chain.c"
+ int top = 40 ;

@@ -1,0 +1,3 @@
+
+#line 14 "iso_redefinitions.c"
+ 1 ( 1 - 1 ) ( z )

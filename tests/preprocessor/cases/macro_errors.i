@@ -1,0 +1,3 @@
+
+#line 25 "macro_errors.c"
+ + / zz

@@ -1,0 +1,3 @@
+
+#line 64 "nested_63.c"
+ deep

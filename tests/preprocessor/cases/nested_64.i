@@ -1,0 +1,3 @@
+
+#line 65 "nested_64.c"
+ deep

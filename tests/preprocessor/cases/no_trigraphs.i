@@ -1,0 +1,4 @@
+
+#line 1 "no_trigraphs.c"
+ a = b ? ? /
+ c ;

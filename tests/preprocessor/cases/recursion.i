@@ -1,0 +1,6 @@
+
+#line 3 "recursion.c"
+ f ( 1 ) f f $ x ` @
+
+
+ a b

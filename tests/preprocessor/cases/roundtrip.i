@@ -1,0 +1,1 @@
+roundtrip ok: 111 tokens

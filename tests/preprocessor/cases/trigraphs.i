@@ -1,0 +1,6 @@
+
+#line 1 "trigraphs.c"
+ a = b
+ c ;
+
+ { }

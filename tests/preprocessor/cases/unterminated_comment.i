@@ -1,0 +1,3 @@
+
+#line 1 "unterminated_comment.c"
+ int a ;

@@ -1,0 +1,3 @@
+
+#line 1 "unterminated_line_comment.c"
+ int a ;

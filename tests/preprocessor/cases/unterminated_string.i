@@ -1,0 +1,3 @@
+
+#line 1 "unterminated_string.c"
+ int a =
