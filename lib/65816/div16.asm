@@ -43,12 +43,16 @@ udiv16:
 
 ___divuint16wo:
 ___divuint16:
+	lda	r1
+	beq	@byzero
+	sta	r30
 	lda	r0
 	sta	r28
-	lda	r1
-	sta	r30
 	jsr	udiv16
 	lda	r28
+	retf
+@byzero:
+	lda	#$FFFF
 	retf
 
 ___moduint16wo:

@@ -101,10 +101,17 @@ sargs32:
 
 ___divuint32wo:
 ___divuint32:
+	lda	r2
+	ora	r2+2
+	beq	@byzero
 	jsr	uargs32
 	jsr	udiv32
 	lda	r28
 	ldx	r28+2
+	retf
+@byzero:
+	lda	#$FFFF
+	tax
 	retf
 
 ___moduint32wo:

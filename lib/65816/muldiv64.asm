@@ -13,13 +13,17 @@ A2 = RETSZ+9
 	section	text.far.mulint64
 	global	___mulint64,___muluint64
 ; Product in btmp0/1, multiplicand in btmp2/3 (shifted left), multiplier in
-; r28-r31 (shifted right until no bits are left).
+; r28-r31 (shifted right until no bits are left): the multiplier is the operand
+; with the smaller top word, so that short operands take few steps.
 ___mulint64:
 ___muluint64:
 	stz	btmp0
 	stz	btmp0+2
 	stz	btmp0+4
 	stz	btmp0+6
+	lda	A1+6,s
+	cmp	A2+6,s
+	bcc	@first_smaller
 	lda	A1,s
 	sta	btmp2
 	lda	A1+2,s
@@ -35,6 +39,24 @@ ___muluint64:
 	lda	A2+4,s
 	sta	r30
 	lda	A2+6,s
+	sta	r31
+	bra	@loop
+@first_smaller:
+	lda	A2,s
+	sta	btmp2
+	lda	A2+2,s
+	sta	btmp2+2
+	lda	A2+4,s
+	sta	btmp2+4
+	lda	A2+6,s
+	sta	btmp2+6
+	lda	A1,s
+	sta	r28
+	lda	A1+2,s
+	sta	r29
+	lda	A1+4,s
+	sta	r30
+	lda	A1+6,s
 	sta	r31
 @loop:
 	lsr	r31
@@ -230,6 +252,11 @@ remainder64:
 	rts
 
 ___divuint64:
+	lda	A2,s
+	ora	A2+2,s
+	ora	A2+4,s
+	ora	A2+6,s
+	beq	all_ones
 	jsr	dividend64
 	jsr	udiv64
 	retf
@@ -245,7 +272,7 @@ ___divint64:
 	ora	A2+2,s
 	ora	A2+4,s
 	ora	A2+6,s
-	beq	@byzero
+	beq	all_ones
 	lda	A1+6,s
 	eor	A2+6,s
 	tay				; bit 15: sign of the quotient
@@ -256,7 +283,9 @@ ___divint64:
 	jsr	negate64
 @done:
 	retf
-@byzero:
+
+; The quotient of a division by zero: all bits set.
+all_ones:
 	lda	#$FFFF
 	sta	btmp0
 	sta	btmp0+2

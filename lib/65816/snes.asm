@@ -7,9 +7,9 @@
 ;
 ; Interfaces and results are those of the software routines (mul.asm, div16.asm),
 ; including division by zero; divisors of 256 and above (and 0) are divided in
-; software. Changes only A, X, Y, the flags, r28-r31 and btmp0-btmp1.
+; software. Changes only A, X, Y, the flags and r28-r31.
 
-	zpage	r0,r1,r4,r5,r6,r7,r28,r29,r30,r31,btmp0,btmp1
+	zpage	r0,r1,r4,r5,r6,r7,r28,r29,r30,r31
 
 WRMPYA = $4202
 WRMPYB = $4203
@@ -83,52 +83,118 @@ ___mulint16snes:
 	section	text.far.mulint32snes
 	global	___mulint32snes
 ; r6/r7 * r4/r5 mod 2^32 in A/X: the sum of the byte products a[i] * b[j] with
-; i + j <= 3, each added at byte i + j of btmp0 (carries run into btmp1, which
-; is scratch and discarded).
+; i + j <= 3, each added at byte i + j of r28/r29. The registers of the unit are
+; written in 16-bit mode where the byte above is harmless ($4203 with $4204), and
+; each product is added while the unit computes the next one.
 ___mulint32snes:
-	stz	btmp0
-	stz	btmp0+2
-	stz	btmp0+4
-	stz	btmp0+6
-	ldy	#0			; j: byte of r4/r5
-@outer:
-	sty	r30
-	lda	#4
-	sec
-	sbc	r30
-	sta	r28			; i runs below 4 - j
-	ldx	#0			; i: byte of r6/r7
-@inner:
 	sep	#$20
 	a8
-	lda	r6,x
+	lda	r6+0
 	sta	!WRMPYA
-	lda	!r4,y
-	sta	!WRMPYB
 	rep	#$20
 	a16
-	stx	r29
-	tya
+	lda	r4+0
+	sta	!WRMPYB
+	stz	r28+2
+	nop
+	nop
+	ldx	!RDMPY
+	lda	r4+1
+	sta	!WRMPYB
+	stx	r28
+	nop
+	nop
+	ldx	!RDMPY
+	lda	r4+2
+	sta	!WRMPYB
+	txa
 	clc
-	adc	r29
-	phx
-	tax				; k = i + j
-	lda	!RDMPY
+	adc	r28+1
+	sta	r28+1
+	bcc	@c0
+	inc	r28+3
+@c0:
+	ldx	!RDMPY
+	lda	r4+3
+	sta	!WRMPYB
+	txa
 	clc
-	adc	btmp0,x
-	sta	btmp0,x
-	lda	btmp0+2,x
-	adc	#0
-	sta	btmp0+2,x
-	plx
-	inx
-	cpx	r28
-	bcc	@inner
-	iny
-	cpy	#4
-	bcc	@outer
-	lda	btmp0
-	ldx	btmp0+2
+	adc	r28+2
+	sta	r28+2
+	ldx	!RDMPY
+	sep	#$20
+	a8
+	lda	r6+1
+	sta	!WRMPYA
+	rep	#$20
+	a16
+	lda	r4+0
+	sta	!WRMPYB
+	txa
+	clc
+	adc	r28+3
+	sta	r28+3
+	ldx	!RDMPY
+	lda	r4+1
+	sta	!WRMPYB
+	txa
+	clc
+	adc	r28+1
+	sta	r28+1
+	bcc	@c3
+	inc	r28+3
+@c3:
+	ldx	!RDMPY
+	lda	r4+2
+	sta	!WRMPYB
+	txa
+	clc
+	adc	r28+2
+	sta	r28+2
+	ldx	!RDMPY
+	sep	#$20
+	a8
+	lda	r6+2
+	sta	!WRMPYA
+	rep	#$20
+	a16
+	lda	r4+0
+	sta	!WRMPYB
+	txa
+	clc
+	adc	r28+3
+	sta	r28+3
+	ldx	!RDMPY
+	lda	r4+1
+	sta	!WRMPYB
+	txa
+	clc
+	adc	r28+2
+	sta	r28+2
+	ldx	!RDMPY
+	sep	#$20
+	a8
+	lda	r6+3
+	sta	!WRMPYA
+	rep	#$20
+	a16
+	lda	r4+0
+	sta	!WRMPYB
+	txa
+	clc
+	adc	r28+3
+	sta	r28+3
+	nop
+	nop
+	nop
+	nop
+	ldx	!RDMPY
+	txa
+	clc
+	adc	r28+3
+	sta	r28+3
+	lda	r28
+	ldx	r28+2
 	retf
 
 	section	text.far.div16snes
@@ -200,12 +266,16 @@ sabs16snes:
 	rts
 
 ___divuint16snes:
+	lda	r1
+	beq	@byzero
+	sta	r30
 	lda	r0
 	sta	r28
-	lda	r1
-	sta	r30
 	jsr	udiv16snes
 	lda	r28
+	retf
+@byzero:
+	lda	#$FFFF
 	retf
 
 ___moduint16snes:

@@ -8,6 +8,10 @@
 
 namespace {
 
+// A jump further ahead than this (a #line far ahead) gets a "#line" line
+// instead of that many newlines.
+constexpr int64_t MAX_NEWLINE_GAP = 10000;
+
 std::string last_e_file;
 bool e_file_started = false;
 int64_t e_line = 0;
@@ -30,7 +34,7 @@ void e_file_reset() {
 
 void e_file_write(FILE *f, const Token &t) {
   const char *file = t.file ? t.file : "";
-  if (!e_file_started || last_e_file != file) {
+  if (!e_file_started || last_e_file != file || t.line - e_line > MAX_NEWLINE_GAP) {
     fprintf(f, "\n#line %d \"%s\"\n", static_cast<int>(t.line), file);
     last_e_file = file;
     e_file_started = true;

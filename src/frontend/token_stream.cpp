@@ -6,6 +6,7 @@
 #include "frontend/keywords.h"
 #include "frontend/token_output.h"
 #include "main/diag.h"
+#include "main/driver.h"
 #include "main/settings.h"
 
 Token current_token;
@@ -121,4 +122,14 @@ void copy_identifier(char *buffer, bool check) {
   memcpy(buffer, name.data(), n);
   buffer[n] = 0;
   if (check && is_keyword(buffer)) error(216, buffer);
+}
+
+void token_stream_start_driver_unit() {
+  token_stream_start_unit(unit.token_object ? unit.in : nullptr, unit.name, unit.e_file, wpo_mode ? drv.out : nullptr);
+}
+
+void drain_unit_tokens() {
+  token_stream_start_driver_unit();
+  for (next_token(); !end_of_input; next_token()) {
+  }
 }

@@ -25,6 +25,14 @@ extern char identifier_buffer[IDENTIFIER_BUFFER_SIZE];
 // with its header already written) or nullptr.
 void token_stream_start_unit(FILE *replay, const char *replay_name, FILE *e_file, FILE *wpo_out);
 
+// The same for the driver's current unit: replay when it is a token object,
+// its E file, and the run's output with -wpo.
+void token_stream_start_driver_unit();
+
+// Pulls every token of the unit through the stream (with its E and token
+// object output) without parsing; a parse_unit stage until a parser exists.
+void drain_unit_tokens();
+
 // ---- the parser's operations ------------------------------------------------------
 // Makes the next token current.  At the end of input: returns between external
 // declarations, ends the run through raus() inside one.

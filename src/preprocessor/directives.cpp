@@ -60,7 +60,7 @@ std::string rest_of_line(lexer_file &f) {
 token_list line_tokens(lexer_file &f) {
   token_list tokens;
   read_line_tokens(f, tokens);
-  const char *file = intern_name(f.name);
+  const char *file = file_name_of(f);
   for (Token &t : tokens) t.file = file;
   return tokens;
 }
@@ -296,14 +296,14 @@ void do_pragma(lexer_file &f, int64_t line) {
   t.kind = tok_pragma;
   t.line = line;
   t.text = text.substr(b, e - b + 1);
-  t.file = intern_name(f.name);
+  t.file = file_name_of(f);
   queue_token(std::move(t));
 }
 
 // An unknown directive in taken code: '#' and the line go on as tokens.
 void pass_rogue_line(lexer_file &f, int64_t line, const Token &sharp, const std::string &name) {
   pp_warn_extra(line, "rogue '#' dumped");
-  const char *file = intern_name(f.name);
+  const char *file = file_name_of(f);
   Token s = sharp;
   s.file = file;
   s.space_before = pending_space;
@@ -441,7 +441,7 @@ bool file_token(Token &t) {
     if (f.guard == guard_watch::waiting || f.guard == guard_watch::closed) f.guard = guard_watch::none;
     t.space_before = pending_space;
     pending_space = false;
-    t.file = intern_name(f.name);
+    t.file = file_name_of(f);
     return true;
   }
 }

@@ -63,7 +63,7 @@ void special_value(const macro &m, Token &t) {
     case special_macro::date: t.kind = tok_string; t.text = date_string(); break;
     case special_macro::time: t.kind = tok_string; t.text = time_string(); break;
     case special_macro::amigadate: t.kind = tok_string; t.text = amigadate_string(); break;
-    case special_macro::stdc: t.kind = tok_number; t.text = "1"; break;
+    case special_macro::stdc: t.kind = tok_number; t.text.assign(1, '1'); break;
     default: break;
   }
 }
@@ -312,7 +312,7 @@ Token stringify(const token_list &arg, int64_t line) {
   Token t;
   t.kind = tok_string;
   t.line = line;
-  t.text = "\"";
+  t.text.assign(1, '"');
   for (size_t i = 0; i < arg.size(); i++) {
     if (i > 0 && arg[i].space_before) t.text += ' ';
     const char *text = token_text(arg[i]);

@@ -212,11 +212,28 @@ struct parser {
       }
       case tok_number: pos++; return integer_constant(tk.text, line);
       case tok_char: pos++; return char_constant(tk.text, line);
-      case tok_name: pos++; return signed_value(0);
+      case tok_name:
+        pos++;
+        if (tk.text == "defined") return defined_operator();
+        return signed_value(0);
       default:
         pp_err(line, "rogue operator '%s' in constant integral expression", token_text(tk));
         throw eval_failed{};
     }
+  }
+
+  // `defined` that a macro expansion produced.
+  value defined_operator() {
+    bool paren = kind() == tok_lparen;
+    if (paren) pos++;
+    if (kind() != tok_name) fail(line, at_end() ? "truncated constant integral expression"
+                                                : "invalid token in constant integral expression");
+    bool defined = find_macro(t[pos++].text) != nullptr;
+    if (paren) {
+      if (kind() != tok_rparen) fail(line, "a right parenthesis was expected");
+      pos++;
+    }
+    return signed_value(defined);
   }
 
   value shift(value l, value r, bool left_shift) {

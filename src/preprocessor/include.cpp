@@ -167,7 +167,7 @@ bool search_directories(const std::string &name, int first, found_file &found, b
 }
 
 void enter_file(lexer_file &including, int64_t line, const include_name &inc, const found_file &found) {
-  pp.frames.push_back({intern_name(including.name), static_cast<long>(line)});
+  pp.frames.push_back({file_name_of(including), static_cast<long>(line)});
   auto f = std::make_unique<lexer_file>();
   lexer_open_file(*f, found.in);
   f->name = inc.name;

@@ -364,7 +364,7 @@ int lex_next(lexer_file &f, Token &t) {
   if (c == 'L') {
     int q = next_char(f);
     if (q == '"' || q == '\'') {
-      t.text = "L";
+      t.text.assign(1, 'L');
       return lex_quoted(f, t, q);
     }
     unget_char(f, q);
@@ -443,14 +443,17 @@ bool lex_single_token(const std::string &text, Token &t) {
   lexer_file f;
   lexer_open_text(f, text);
   int saved = pp.features;
-  // Pasting never sees trigraphs or splices again; messages would be noise.
+  // Pasting never sees trigraphs again, and a failed paste has its own
+  // message: the lexer stays quiet ("/" "*" would be a truncated comment).
   pp.features &= ~(PPF_TRIGRAPHS | PPF_TRIGRAPH_WARNINGS);
+  pp.quiet = true;
   bool ok = false;
   if (lex_next(f, t) == 0 && t.kind != tok_space && t.kind != tok_comment && t.kind != tok_newline) {
     Token rest;
     ok = lex_next(f, rest) == 1;
   }
   pp.features = saved;
+  pp.quiet = false;
   return ok;
 }
 

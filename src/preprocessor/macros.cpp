@@ -12,6 +12,10 @@ constexpr int ISO_PARAMETER_LIMIT = 127;
 constexpr int MAX_PARAMETERS = 253;
 
 macro *buckets[MACRO_BUCKETS];
+// Records of #undef'd macros: an expansion in progress may still point at
+// one (a #undef read while collecting arguments), so they live until the
+// unit's table is reset.
+macro *undefined_records = nullptr;  // chained through `next`
 
 struct special_entry {
   const char *name;
@@ -49,7 +53,8 @@ void remove_macro(const std::string &name) {
   if (!*p) return;
   macro *m = *p;
   *p = m->next;
-  delete m;
+  m->next = undefined_records;
+  undefined_records = m;
 }
 
 bool is_sharp(int kind) { return kind == tok_sharp || kind == tok_dig_sharp; }
@@ -198,6 +203,11 @@ void make_time_strings() {
 }  // namespace
 
 void macro_table_reset() {
+  while (undefined_records) {
+    macro *next = undefined_records->next;
+    delete undefined_records;
+    undefined_records = next;
+  }
   for (macro *&b : buckets) {
     while (b) {
       macro *next = b->next;

@@ -59,6 +59,7 @@ struct lexer_file {
   include_cache_entry *cache_entry = nullptr;
 
   std::string name;         // current file name (diagnostics, #line)
+  const char *interned_name = nullptr;  // the interned copy of `name`
   std::string opened_path;  // empty for the main file
   int include_dir_index = -1;
   int64_t include_line = 0;  // line of the #include in the including file
@@ -137,6 +138,8 @@ inline bool feature(int bit) { return (pp.features & bit) != 0; }
 
 // Interned file name that lives for the run.
 const char *intern_name(const std::string &name);
+// The interned current name of a file.
+const char *file_name_of(lexer_file &f);
 // Copies the current file's position into the diagnostics' record.
 void sync_diag_position();
 

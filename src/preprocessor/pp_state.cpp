@@ -19,6 +19,11 @@ std::set<std::string> &interned_names() {
 
 const char *intern_name(const std::string &name) { return interned_names().insert(name).first->c_str(); }
 
+const char *file_name_of(lexer_file &f) {
+  if (!f.interned_name || f.name != f.interned_name) f.interned_name = intern_name(f.name);
+  return f.interned_name;
+}
+
 void sync_diag_position() {
   diag_pos.includes = pp.frames.empty() ? nullptr : pp.frames.data();
   diag_pos.include_count = static_cast<int>(pp.frames.size());
@@ -27,7 +32,7 @@ void sync_diag_position() {
   lexer_file &f = current_file();
   diag_pos.pp_line = f.line_copy;
   diag_pos.pp_line_length = f.line_copy_length;
-  diag_pos.pp_file = intern_name(f.name);
+  diag_pos.pp_file = file_name_of(f);
 }
 
 bool pp_may_report(const char *text) {

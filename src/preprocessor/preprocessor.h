@@ -156,3 +156,12 @@ const char *pp_current_file();
 // Closes every file of the unit and forgets its macros, include directories
 // and caches.
 void pp_release_unit();
+
+// ---- the driver's stages ------------------------------------------------------------
+// For driver_hook.init_preprocessor, start_source_unit and release_source_unit:
+// start-up (with the dependency hook note_included_file), a source unit on
+// unit.in with pp_features, the -I/-D arguments in command-line order and
+// predefined_macros(), and the release.
+void pp_stage_init();
+void pp_stage_start_source_unit();
+void pp_stage_release_source_unit();

@@ -1,4 +1,6 @@
 // A unit's start and end, and the preprocessor's output operation.
+#include <cstring>
+
 #include "preprocessor/pp_include.h"
 #include "preprocessor/pp_internal.h"
 
@@ -60,17 +62,31 @@ void pp_set_file_opener(file_opener_fn opener) {
 bool pp_next_token(Token &t) {
   if (pp.files.empty()) return false;
   token_source s = file_source();
-  if (!expanded_token(s, t)) return false;
+  bool got = expanded_token(s, t);
+  // The parser's messages echo the line the preprocessor stands on.
+  if (!pp.files.empty()) {
+    diag_pos.pp_line = current_file().line_copy;
+    diag_pos.pp_line_length = current_file().line_copy_length;
+  }
+  if (!got) return false;
   t.kind = front_end_kind(t.kind);
   return true;
 }
 
 const char *pp_current_file() {
   if (pp.files.empty()) return "";
-  return intern_name(current_file().name);
+  return file_name_of(current_file());
 }
 
 void pp_release_unit() {
+  // Messages after the unit (cross-module work) still echo its last line.
+  static char last_line[LINE_COPY_SIZE];
+  if (!pp.files.empty()) {
+    const lexer_file &f = current_file();
+    memcpy(last_line, f.line_copy, f.line_copy_length);
+    diag_pos.pp_line = last_line;
+    diag_pos.pp_line_length = f.line_copy_length;
+  }
   // The main file belongs to the driver; included files are ours.
   for (size_t i = 1; i < pp.files.size(); i++)
     if (pp.files[i]->in) fclose(pp.files[i]->in);

@@ -14,7 +14,7 @@ import random
 import subprocess
 import tempfile
 
-from routines import Arg, mask
+from routines import ROUTINES, mask
 
 # Values every preserved zero-page register holds before a call: r(k) = PATTERN ^ k*$0101.
 PATTERN = 0xA55A
@@ -93,7 +93,7 @@ def _record_words(routine, values, rng):
     return words
 
 
-def _load_arguments(routine, lines, sc):
+def _load_arguments(routine, lines):
     """Code that loads the arguments of the record at `cur` (X = cur). Register
     arguments also go to the expected-value table; stack arguments are pushed last
     argument first, high word first, so that the first lies lowest."""
@@ -151,7 +151,7 @@ def program(routine, sets, sc=False, rng=None):
               "\tlda\t#10", "\twdm\t$01"]
     lines += ["next_case:", "\tlda\tcur", "\tcmp\t#cases_end", "\tbcc\tmore", "\tlda\t#0",
               "\twdm\t$04", "more:", "\tjsr\tfill_registers", "\tldx\tcur"]
-    record, pushed, a_off = _load_arguments(routine, lines, sc)
+    record, pushed, a_off = _load_arguments(routine, lines)
     body = ["\ttsc", "\tsta\tstack", "\twdm\t$07", "\tsta\tstart", "\tldx\tcur"]
     body += [f"\tlda\t!{a_off},x"] if a_off is not None else ["\tlda\t!0,x"]
     lines += body + [f"\t{call}\t{routine.name}"] + AFTER_CALL
@@ -204,10 +204,6 @@ class Tools:
         self.ksim = os.path.join(bindir, "ksim")
 
 
-def expected_result(routine, values):
-    return routine.reference(*values)
-
-
 def decode_line(line):
     """'P aaaaxxxxb0b0b1b1b2b2b3b3 dddd' -> (check, a, x, btmp, cycles)."""
     check, rest = line.split(" ", 1)
@@ -244,7 +240,7 @@ def run_routine(routine, tools, workdir, sc=False, extra_kd=()):
         failures.append(f"{len(lines) - 1} results for {len(sets)} operand sets")
     for values, line in zip(sets, lines[1:]):
         check, a, x, btmp, delta = decode_line(line)
-        want = expected_result(routine, values)
+        want = routine.reference(*values)
         got = actual_result(routine, a, x, btmp)
         operands = ", ".join(f"${v:X}" for v in values)
         if got != want:
@@ -256,7 +252,6 @@ def run_routine(routine, tools, workdir, sc=False, extra_kd=()):
 
 
 def run_group(group, bindir, sc=False, verbose=True):
-    from routines import ROUTINES
     tools = Tools(bindir)
     all_failures = []
     report = []

@@ -45,6 +45,11 @@ TEST(IfExpr, ErrorsTakeTheIfButNotTheElif) {
   EXPECT_EQ(preprocess("#define E\n#if E\na\n#endif\n"), "a");
 }
 
+TEST(IfExpr, DefinedProducedByExpansion) {
+  EXPECT_EQ(preprocess("#define D defined(D) && defined X\n#if D\na\n#else\nb\n#endif\n"), "b");
+  EXPECT_EQ(preprocess("#define X\n#define D defined(D) && defined X\n#if D\na\n#endif\n"), "a");
+}
+
 TEST(IfExpr, MulticharacterConstantsCombineBytes) {
   EXPECT_EQ(condition("'ab' == 0x6162"), "T");
 }

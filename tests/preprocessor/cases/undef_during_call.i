@@ -1,0 +1,7 @@
+
+#line 3 "undef_during_call.c"
+ [ 1 ]
+
+
+
+ 2
