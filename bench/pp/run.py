@@ -64,16 +64,19 @@ def write_main(root, count):
 
 
 def measure(argv, cwd):
+    """Wall time and peak resident memory (MiB) of one run.  GNU time does the
+    measuring: the rusage of a child forked from this script would count the
+    script's own memory, copied at the fork."""
+    gnu_time = shutil.which("time") or "/usr/bin/time"
     start = time.perf_counter()
     with open(os.devnull, "w") as null:
-        proc = subprocess.Popen(argv, cwd=cwd, stdout=null, stderr=subprocess.PIPE)
-        _, status, usage = os.wait4(proc.pid, 0)
+        run = subprocess.run([gnu_time, "-f", "@@ %M"] + argv, cwd=cwd, stdout=null, stderr=subprocess.PIPE)
     elapsed = time.perf_counter() - start
-    err = proc.stderr.read().decode(errors="replace")
-    proc.stderr.close()
-    if os.waitstatus_to_exitcode(status) != 0:
+    err = run.stderr.decode(errors="replace")
+    if run.returncode != 0:
         sys.exit("%s failed:\n%s" % (argv[0], err[:2000]))
-    return elapsed, usage.ru_maxrss / 1024.0
+    peak_kib = int(err[err.rindex("@@ ") + 3:].split()[0])
+    return elapsed, peak_kib / 1024.0
 
 
 def best_of(runs, argv, cwd):

@@ -2,6 +2,7 @@
 // #warning, #pragma and the pass-through of unknown directives; the reading
 // of the file's tokens around them.
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 
 #include "preprocessor/pp_include.h"

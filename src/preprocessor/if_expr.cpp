@@ -1,5 +1,6 @@
 // #if and #elif expressions: `defined`, integer and character constants, and
 // evaluation in 64-bit signed and unsigned arithmetic.
+#include <cctype>
 #include <cstring>
 
 #include "preprocessor/pp_internal.h"

@@ -1,5 +1,6 @@
 // The macro table, #define, #undef, definitions from the command line and
 // the date and time strings of the special macros.
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 

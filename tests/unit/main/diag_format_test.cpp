@@ -193,7 +193,11 @@ TEST_F(DiagFormat, ModuleNamesOfSourcePaths) {
   } cases[] = {
       {"/work/x/src/supp/types.cpp", "supp.c"},
       {"/work/x/src/main/diag.cpp", "main.c"},
-      {"/work/x/src/opt/cse.cpp", "opt.c"},
+      {"/work/x/src/opt/cse.cpp", "cse.c"},
+      {"/work/x/src/opt/cse_global.cpp", "cse.c"},
+      {"/work/x/src/opt/driver.cpp", "opt.c"},
+      {"/work/x/src/frontend/type_expr_fold.cpp", "type_expr.c"},
+      {"/work/x/src/frontend/token_stream.cpp", "frontend.c"},
       {"src/ic/gen.cpp", "ic.c"},
       {"/w/src/machines/65816/calls.cpp", "machines/65816/machine.c"},
       {"/w/src/machines/65816/sub/x.cpp", "machines/65816/machine.c"},
