@@ -77,6 +77,9 @@ struct driver_hooks {
 };
 extern driver_hooks driver_hook;
 
+// Sets the hooks above to the stages that exist (src/main/stages.cpp).
+void install_compiler_stages();
+
 // ---- cross-module mode -------------------------------------------------------------
 // Optimizes (real_gen 0) or generates (real_gen 1) one function kept as ICs.
 void gen_function(FILE *f, var_desc *v, int real_gen);

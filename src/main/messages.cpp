@@ -397,6 +397,9 @@ message_desc extra_messages[EXTRA_MESSAGE_COUNT] = {
     /* 386 */ {"invalid escape sequence '\\%c'", 0x85},
     /* 387 */ {"empty character constant", 0x85},
     /* 388 */ {"multicharacter constant", 0x86},
+    /* 389 */ {"more arguments to macro than the ISO limit (127)", 0x86},
+    /* 390 */ {"too many arguments in macro definition (max 253)", 0x85},
+    /* 391 */ {"macro call with %d arguments (ISO specifies 127 max)", 0x86},
 };
 
 message_desc *message_record(int n) {
