@@ -6,6 +6,7 @@
 #include "frontend/keywords.h"
 #include "frontend/token_output.h"
 #include "main/diag.h"
+#include "main/misra.h"
 #include "main/driver.h"
 #include "main/settings.h"
 
@@ -40,16 +41,17 @@ bool fetch(Token &t) {
   return true;
 }
 
+bool is_white(int kind) {
+  return kind == tok_space || kind == tok_newline || kind == tok_comment || kind == tok_no_space || kind == tok_pragma;
+}
+
 void note_current(const Token &t) {
   current_token_line = t.line;
+  if (misra.checking && !is_white(t.kind)) misra.token_seen = true;
   if (t.file && (!current_token_file || strcmp(current_token_file, t.file) != 0)) current_token_file = t.file;
   diag_pos.have_token = true;
   diag_pos.token_line = static_cast<int>(t.line);
   diag_pos.token_file = current_token_file;
-}
-
-bool is_white(int kind) {
-  return kind == tok_space || kind == tok_newline || kind == tok_comment || kind == tok_no_space || kind == tok_pragma;
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ struct misra_state {
   // it defines the predefined macros (save, clear, restore).
   bool checking = false;
   int version = 0;  // 0: not yet fixed; 1998 or 2004
+  // A token other than white space, a newline, a comment or a pragma has been
+  // read while checking was on (rules about what may precede #include).
+  bool token_seen = false;
   signed char rules_1998[MISRA_1998_RULES + 1] = {};  // index = rule number
   signed char rules_2004[MISRA_2004_CHAPTERS + 1][MISRA_2004_MAX_RULE + 1] = {};
 };
