@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "main/diag.h"
 #include "main/token_object.h"
 
 namespace {
@@ -32,6 +33,15 @@ void e_file_reset() {
   e_line = 0;
 }
 
+void report_e_file_failure(int64_t line) {
+  pp_error(static_cast<int>(line), "could not flush output (disk full ?)");
+  raus();
+}
+
+void e_file_flush(FILE *f) {
+  if (fflush(f) != 0 || ferror(f)) report_e_file_failure(e_line);
+}
+
 void e_file_write(FILE *f, const Token &t) {
   const char *file = t.file ? t.file : "";
   if (!e_file_started || last_e_file != file || t.line - e_line > MAX_NEWLINE_GAP) {
@@ -47,6 +57,7 @@ void e_file_write(FILE *f, const Token &t) {
   }
   if (t.kind == tok_pragma) fputs("#pragma", f);
   fprintf(f, " %s", token_text(t));
+  if (ferror(f)) report_e_file_failure(t.line);
 }
 
 void token_object_write(FILE *f, const Token &t) {

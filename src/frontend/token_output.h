@@ -9,6 +9,8 @@
 // source line.
 void e_file_reset();
 void e_file_write(FILE *f, const Token &t);
+// Flushes the E file; a write that failed is reported and ends the run.
+void e_file_flush(FILE *f);
 
 // Token objects: kind byte, text and a zero byte for kinds 3 to 9, every byte
 // scrambled with the running counter.

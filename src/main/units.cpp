@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "frontend/token_output.h"
 #include "machines/target.h"
 #include "main/diag.h"
 #include "main/driver.h"
@@ -124,6 +125,7 @@ void finish_unit_files() {
     unit.dep_file = nullptr;
   }
   if (unit.e_file) {
+    e_file_flush(unit.e_file);
     fclose(unit.e_file);
     unit.e_file = nullptr;
   }

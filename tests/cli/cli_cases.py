@@ -6,6 +6,10 @@ stderr_re / stdout_re (regular expression), created (path -> expected content,
 None for any content) and absent (paths that must not exist).
 """
 
+class Link(str):
+    """An input file that is a symbolic link to the given path."""
+
+
 Q = ["-quiet"]
 SRC = {"a.c": "int x;\n"}
 TWO = {"a.c": "int x;\n", "b.c": "int y;\n"}
@@ -95,6 +99,8 @@ OPTIONS = [
 ]
 
 OUTPUT_FILES = [
+    case("E file on a full disk", Q + ["-E", "a.c"], files={"a.c": "int x;\n", "a.i": Link("/dev/full")}, rc=1,
+         stderr='>EOF\nerror 257 in line 1 of "a.c": could not flush output (disk full ?)\n1 error found!\n'),
     case("asm named after the input", Q + ["a.c"], created={"a.asm": None}),
     case("cut at the last dot even in a directory", Q + ["dir.x/file"], files={"dir.x/file": "int x;\n"},
          created={"dir.asm": None}),

@@ -14,13 +14,16 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cli_cases import GROUPS  # noqa: E402
+from cli_cases import GROUPS, Link  # noqa: E402
 
 
 def write_inputs(root, files):
     for path, content in files.items():
         full = os.path.join(root, path)
         os.makedirs(os.path.dirname(full), exist_ok=True)
+        if isinstance(content, Link):
+            os.symlink(str(content), full)
+            continue
         mode = "wb" if isinstance(content, bytes) else "w"
         with open(full, mode) as f:
             f.write(content)
