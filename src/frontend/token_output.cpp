@@ -33,7 +33,10 @@ void e_file_reset() {
   e_line = 0;
 }
 
+// While the run is ending the failure has been reported already (or the run
+// ends for another reason); the E file is then only closed.
 void report_e_file_failure(int64_t line) {
+  if (diag.raus_running) return;
   pp_error(static_cast<int>(line), "could not flush output (disk full ?)");
   raus();
 }
