@@ -87,6 +87,7 @@ void next_token() {
   if (!fetch(t)) {
     end_of_input = true;
     diag_pos.input_ended = true;
+    if (ts.e_file) e_file_flush(ts.e_file);
     if (!diag.outside_declaration) raus();
     return;
   }
