@@ -7,7 +7,6 @@
 
 #include "main/options.h"
 
-struct hashtable;
 struct var_desc;
 
 // Runs the compiler; returns only through raus() (or exit on failed start-up).
@@ -27,7 +26,6 @@ struct driver_state {
   FILE *ic1 = nullptr;
   FILE *ic2 = nullptr;
   FILE *cmd = nullptr;               // command file
-  hashtable *externals = nullptr;    // external identifiers (none: linear search)
 };
 extern driver_state drv;
 

@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frontend/declaration_symbols.h"
 #include "machines/target.h"
 #include "main/diag.h"
 #include "main/driver.h"
 #include "main/misra.h"
 #include "main/settings.h"
 #include "main/token_object.h"
-#include "supp/hash.h"
 #include "supp/output.h"
 
 driver_state drv;
@@ -102,9 +102,9 @@ void apply_wpo() {
   optflags = -1;  // every optimization
 }
 
+// The symbol tables own the list of external identifiers and its hash table.
 void create_external_hashtable() {
-  int64_t size = given(GO_HASH_SIZE) ? option_number(GO_HASH_SIZE) : 1000;
-  if (size > 0) drv.externals = new_hashtable(static_cast<size_t>(size));
+  init_external_identifiers(given(GO_HASH_SIZE) ? option_number(GO_HASH_SIZE) : 1000);
 }
 
 void refuse_ecpp() {
