@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <unordered_map>
 
 struct type_desc;
@@ -186,6 +187,9 @@ struct chain {  // singly linked list with a tail for appending
 
 struct level_state {
   chain<var_desc> vars;
+  // First variable of each name in vars, so that lookups do not walk long
+  // file-scope lists; emptied whenever vars is.
+  std::unordered_map<std::string_view, var_desc *> first_of_name;
   chain<struct_desc> sds;
   chain<TagEntry> tags;
   chain<NameEntry> names;

@@ -86,9 +86,10 @@ struct_desc *find_struct(const char *name, int min_level) {
 
 var_desc *find_var(const char *name, int min_level) {
   if (!name || !name[0]) return nullptr;
-  for (int level = nesting; level >= min_level && level >= 0; --level)
-    for (var_desc *v = tables.levels[level].vars.first; v; v = v->next)
-      if (same_name(v->identifier, name)) return v;
+  for (int level = nesting; level >= min_level && level >= 0; --level) {
+    const auto &index = tables.levels[level].first_of_name;
+    if (auto found = index.find(name); found != index.end()) return found->second;
+  }
   if (min_level > 0) return nullptr;
   var_desc *v = find_ext_var(name);
   return v && !(v->flags & V_EARLIER_UNIT) ? v : nullptr;

@@ -84,6 +84,7 @@ void emit_static_data(var_desc *list) {
 // Level 2 and deeper: everything stays alive until the function ends.
 void retire_inner_level(level_state &l) {
   splice(tables.retired_vars, l.vars);
+  l.first_of_name.clear();
   splice(tables.retired_sds, l.sds);
   splice(tables.retired_tags, l.tags);
   splice(tables.retired_names, l.names);
@@ -120,6 +121,7 @@ void close_file_scope(level_state &l) {
   var_desc *file_vars = l.vars.first;
   tables.externals = {};
   l.vars = {};
+  l.first_of_name.clear();
   reset_external_table();
   free_var(externals);
   free_var(file_vars);

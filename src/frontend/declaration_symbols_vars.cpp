@@ -92,6 +92,7 @@ var_desc *add_var(const char *name, type_desc *type, int storage_class, InitEntr
     mark_format_functions(v);
   } else {
     append(l.vars, v);
+    l.first_of_name.emplace(v->identifier, v);
   }
   if (sc == SC_STATIC) v->offset = new_label();
   if (sc == SC_AUTO || sc == SC_REGISTER) {

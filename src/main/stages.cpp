@@ -1,18 +1,30 @@
-// Connects the stages of the run to the driver: the preprocessor and the
-// token stream now; the parser, optimizer and code generator as they arrive.
+// Connects the stages of the run to the driver: the preprocessor, the token
+// stream and the declaration parser now; the function definitions, optimizer
+// and code generator as they arrive.
+#include "frontend/declaration.h"
+#include "frontend/declaration_init.h"
 #include "frontend/declaration_symbols.h"
-#include "frontend/token_stream.h"
 #include "main/diag.h"
 #include "main/driver.h"
 #include "preprocessor/preprocessor.h"
+
+namespace {
+
+// Static data of the unit goes to the run's output file, which is open by
+// the time the first unit is parsed.
+void parse_source_unit() {
+  data_output = drv.out;
+  parse_unit();
+}
+
+}  // namespace
 
 void install_compiler_stages() {
   driver_hook.init_preprocessor = pp_stage_init;
   driver_hook.start_source_unit = pp_stage_start_source_unit;
   driver_hook.release_source_unit = pp_stage_release_source_unit;
-  // Until the parser exists every token of the unit is pulled through the
-  // stream, which writes the E file and the token object on the way.
-  driver_hook.parse_unit = drain_unit_tokens;
+  driver_hook.parse_unit = parse_source_unit;
   driver_hook.mark_earlier_unit_variables = mark_externals_from_earlier_unit;
   raus_hook.close_all_blocks = close_all_blocks;
+  connect_initializer_hooks();
 }

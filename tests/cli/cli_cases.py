@@ -94,7 +94,7 @@ OPTIONS = [
                                 "-inline-memcpy=8", "-debug=0", "-O=1", "a.c"], stderr=""),
     case("banners unless quiet", ["a.c"], stderr="", stdout_re=r"\Akelp [^\n]+\n[^\n]+\n\Z"),
     case("debug traces", Q + ["-debug=1", "a.c"], stderr="",
-         stdout="starting translation-unit <a.c>\nraus()\n"),
+         stdout="starting translation-unit <a.c>\nenter block 0\nraus()\nleave block 0 vla=(nil)\n"),
     case("missing input file", Q + ["nofile.c"], files={}, rc=1, stderr=fatal(7, "Could not open <nofile.c> for input")),
 ]
 
@@ -118,7 +118,8 @@ OUTPUT_FILES = [
          created={"all.o": b"\0KELP^22)^[\x18aWg\r\x0b\x12gl\x10j^"}),
     case("cross-module bit takes several inputs", Q + ["-O=16385", "a.c", "b.c"], files=TWO, stderr="",
          created={"a.asm": None}),
-    case("token object input", Q + ["t.o"], files={"t.o": b"\0KELP\x12\x34"}, stderr="", created={"t.asm": None}),
+    case("token object input", Q + ["t.o"], files={"t.o": b"\0KELP\x12\x34"}, created={"t.asm": None},
+         stderr="warning 369: declaration expected\nwarning 369: declaration expected\n"),
     case("corrupted token object", Q + ["t.o"], files={"t.o": b"\0KELX"}, rc=1,
          stderr=" 300: corrupted special object\naborting...\n1 error found!\n"),
     case("truncated token object", Q + ["t.o"], files={"t.o": b"\0KE"}, rc=1,
@@ -148,24 +149,24 @@ DEPENDENCIES = [
 COMMAND_FILE = [
     case("command file names inputs", Q + ["-O=16384", "-o=out.s", "-debug=1", "-cmd=list"],
          files={"list": '  "a.c"\n\tb.c"\n', **TWO},
-         stdout="starting translation-unit <a.c>\nstarting translation-unit <b.c>\nfirst optimizing\n"
-                "determining used objects\ngenerating external functions:\ngenerating vars:\nraus()\n"),
+         stdout="starting translation-unit <a.c>\nenter block 0\nstarting translation-unit <b.c>\nenter block 0\nfirst optimizing\n"
+                "determining used objects\ngenerating external functions:\ngenerating vars:\nraus()\nleave block 0 vla=(nil)\n"),
     case("empty line ends the list", Q + ["-O=16384", "-o=out.s", "-debug=1", "-cmd=list"],
          files={"list": "a.c\n\nb.c\n", **TWO},
-         stdout_re=r"\Astarting translation-unit <a.c>\nfirst optimizing\n"),
+         stdout_re=r"\Astarting translation-unit <a.c>\nenter block 0\nfirst optimizing\n"),
     case("command-line inputs come first", Q + ["-O=16384", "-debug=1", "-cmd=list", "b.c"],
          files={"list": "a.c", **TWO},
-         stdout_re=r"\Astarting translation-unit <b.c>\nstarting translation-unit <a.c>\nfirst"),
+         stdout_re=r"\Astarting translation-unit <b.c>\nenter block 0\nstarting translation-unit <a.c>\nenter block 0\nfirst"),
     case("one unit outside cross-module mode", Q + ["-o=out.s", "-debug=1", "-cmd=list"],
-         files={"list": "a.c\nb.c\n", **TWO}, stdout="starting translation-unit <a.c>\nraus()\n"),
+         files={"list": "a.c\nb.c\n", **TWO}, stdout="starting translation-unit <a.c>\nenter block 0\nraus()\nleave block 0 vla=(nil)\n"),
     case("missing command file", Q + ["-cmd=nolist", "a.c"], rc=1, stderr=fatal(7, "Could not open <nolist> for input")),
     case("missing file in the command file", Q + ["-o=o.s", "-cmd=list"], files={"list": "gone.c\n"}, rc=1,
          stderr=fatal(7, "Could not open <gone.c> for input")),
     case("wpo stops after the units", Q + ["-wpo", "-debug=1", "a.c", "b.c"], files=TWO,
-         stdout="starting translation-unit <a.c>\nstarting translation-unit <b.c>\nraus()\n"),
+         stdout="starting translation-unit <a.c>\nenter block 0\nstarting translation-unit <b.c>\nenter block 0\nraus()\nleave block 0 vla=(nil)\n"),
     case("noasm skips generation traces", Q + ["-O=16384", "-noasm", "-debug=1025", "a.c"],
-         stdout="starting translation-unit <a.c>\nfirst optimizing\ndetermining used objects\ngenerating vars:\n"
-                "raus()\n"),
+         stdout="starting translation-unit <a.c>\nenter block 0\nfirst optimizing\ndetermining used objects\ngenerating vars:\n"
+                "raus()\nleave block 0 vla=(nil)\n"),
     case("static function trace", Q + ["-O=16384", "-debug=1024", "a.c"],
          stdout="generating static functions\nraus()\n"),
 ]

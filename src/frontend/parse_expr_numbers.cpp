@@ -1,0 +1,223 @@
+// Numeric constants: base, digits, suffixes and the type rules of integer
+// constants measured against the target's limits, and floating constants
+// summed digit by digit in double precision.
+#include <cctype>
+#include <cmath>
+
+#include "frontend/parse_expr.h"
+#include "machines/target.h"
+#include "main/diag.h"
+#include "main/settings.h"
+#include "supp/types.h"
+
+namespace parse_expr_detail {
+namespace {
+
+constexpr int MAX_FRACTION_DIGITS = 35;
+
+// Messages of this file.
+constexpr int MSG_OUT_OF_RANGE = 211;
+constexpr int MSG_UNSIGNED_DUE_TO_SIZE = 212;
+constexpr int MSG_WRONG_NUMERIC = 75;
+constexpr int MSG_ILLEGAL_NUMBER = 232;
+
+int digit_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 99;
+}
+
+struct Scan {
+  const char *p;
+  int base = 10;
+  bool malformed = false;  // reported with the characters left over
+};
+
+// Reads the prefix that selects the base.
+void read_base(Scan &s) {
+  const char *p = s.p;
+  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+    s.base = 16;
+    s.p += 2;
+  } else if (p[0] == '0' && (p[1] == 'b' || p[1] == 'B') && !no_binary_constants && !ansi_mode) {
+    s.base = 2;
+    s.p += 2;
+  } else if (p[0] == '0') {
+    s.base = 8;
+  }
+}
+
+bool has_char(const char *p, const char *set) {
+  for (; *p; ++p)
+    for (const char *q = set; *q; ++q)
+      if (*p == *q) return true;
+  return false;
+}
+
+bool is_floating(const Scan &s) {
+  if (s.base == 16) return c99_mode && has_char(s.p, ".pP");
+  if (s.base == 2) return false;
+  return has_char(s.p, c99_mode ? ".eEpP" : ".eE");
+}
+
+// ---- integers --------------------------------------------------------------
+
+struct Suffix {
+  bool u = false;
+  int longs = 0;  // 0, 1 (l) or 2 (ll)
+};
+
+// Reads u, l and ll in any case and order; stops at anything else.
+Suffix read_suffix(const char *&p) {
+  Suffix sf;
+  for (;;) {
+    if ((*p == 'u' || *p == 'U') && !sf.u) {
+      sf.u = true;
+      ++p;
+    } else if ((*p == 'l' || *p == 'L') && sf.longs == 0) {
+      bool twice = (p[1] == 'l' || p[1] == 'L') && c99_mode;
+      sf.longs = twice ? 2 : 1;
+      p += twice ? 2 : 1;
+    } else {
+      return sf;
+    }
+  }
+}
+
+bool fits(uint64_t v, int typf) {
+  int code = type_code_of(typf);
+  if (typf & Q_UNSIGNED) return v <= target_umax[code];
+  return v <= static_cast<uint64_t>(target_max[code]);
+}
+
+// The candidate types of an integer constant for its base and suffix, in order.
+int candidate_types(const Suffix &sf, bool decimal, int out[6]) {
+  const int U = Q_UNSIGNED;
+  static const int all[] = {T_INT, T_INT | U, T_LONG, T_LONG | U, T_LLONG, T_LLONG | U};
+  int n = 0;
+  for (int t : all) {
+    int code = type_code_of(t);
+    bool is_unsigned = t & U;
+    if (code == T_LLONG && !c99_mode) continue;
+    if ((code == T_INT && sf.longs > 0) || (code == T_LONG && sf.longs > 1)) continue;
+    if (sf.u && !is_unsigned) continue;
+    // Decimal constants without u stay signed, except under C89, whose list
+    // ends with unsigned long.
+    if (decimal && !sf.u && is_unsigned && !(code == T_LONG && !c99_mode)) continue;
+    out[n++] = t;
+  }
+  return n;
+}
+
+int integer_type(uint64_t v, const Suffix &sf, bool decimal) {
+  int list[6];
+  int n = candidate_types(sf, decimal, list);
+  for (int i = 0; i < n; ++i)
+    if (fits(v, list[i])) {
+      if (list[i] == (T_LONG | Q_UNSIGNED) && !decimal && !sf.u && sf.longs == 0) error(MSG_UNSIGNED_DUE_TO_SIZE);
+      return list[i];
+    }
+  // Beyond every candidate: an unsuffixed decimal C99 constant within the
+  // unsigned long long range stays long long; otherwise the widest unsigned
+  // type (the value was reported out of range already).
+  if (decimal && !sf.u && c99_mode) return T_LLONG;
+  return list[n - 1];
+}
+
+uint64_t widest_unsigned_max() { return c99_mode ? target_umax[T_LLONG] : target_umax[T_LONG]; }
+
+NumericConstant integer_constant(Scan &s) {
+  uint64_t v = 0;
+  bool overflow = false;
+  const uint64_t limit = widest_unsigned_max();
+  // A prefix without digits ("0x") is no number.
+  if (s.base != 8 && digit_value(*s.p) >= s.base) s.malformed = true;
+  for (int d; (d = digit_value(*s.p)) < s.base; ++s.p) {
+    uint64_t b = static_cast<uint64_t>(s.base);
+    if (overflow || v > (limit - static_cast<uint64_t>(d)) / b)
+      overflow = true;
+    else
+      v = v * b + static_cast<uint64_t>(d);
+  }
+  // Too large a constant keeps the largest value.
+  if (overflow) {
+    error(MSG_OUT_OF_RANGE);
+    v = limit;
+  }
+  Suffix sf = read_suffix(s.p);
+  int typf = integer_type(v, sf, s.base == 10);
+  NumericConstant nc{typf, {}};
+  set_mirrors_unsigned(v);
+  store_constant(&nc.value, typf);
+  return nc;
+}
+
+// ---- floating constants ---------------------------------------------------------
+
+double read_mantissa(Scan &s) {
+  double value = 0;
+  for (int d; (d = digit_value(*s.p)) < s.base; ++s.p) value = value * s.base + d;
+  if (*s.p != '.') return value;
+  ++s.p;
+  double weight = 1;
+  for (int n = 0, d; (d = digit_value(*s.p)) < s.base; ++s.p, ++n)
+    if (n < MAX_FRACTION_DIGITS) {
+      weight /= s.base;
+      value += d * weight;
+    }
+  return value;
+}
+
+// Applies an exponent, one multiplication or division per unit.
+double read_exponent(Scan &s, double value) {
+  char c = *s.p;
+  bool binary = c == 'p' || c == 'P';
+  if (!binary && c != 'e' && c != 'E') return value;
+  if (binary && s.base != 16) error(MSG_WRONG_NUMERIC);
+  ++s.p;
+  bool negative = *s.p == '-';
+  if (*s.p == '-' || *s.p == '+') ++s.p;
+  if (!isdigit(static_cast<unsigned char>(*s.p))) {
+    error(MSG_WRONG_NUMERIC);
+    return value;
+  }
+  int64_t units = 0;
+  for (; isdigit(static_cast<unsigned char>(*s.p)); ++s.p)
+    if (units < 100000) units = units * 10 + (*s.p - '0');
+  double factor = binary ? 2 : 10;
+  // Once the value is 0 or infinite further units change nothing.
+  for (int64_t i = 0; i < units && value != 0 && !std::isinf(value); ++i)
+    value = negative ? value / factor : value * factor;
+  return value;
+}
+
+NumericConstant floating_constant(Scan &s) {
+  // Octal-looking digits of a floating constant are decimal.
+  if (s.base == 8) s.base = 10;
+  double value = read_exponent(s, read_mantissa(s));
+  int typf = T_DOUBLE;
+  if (*s.p == 'f' || *s.p == 'F') {
+    typf = T_FLOAT;
+    ++s.p;
+  } else if (*s.p == 'l' || *s.p == 'L') {
+    typf = T_LDOUBLE;
+    ++s.p;
+  }
+  NumericConstant nc{typf, {}};
+  set_mirrors_double(value);
+  store_constant(&nc.value, typf);
+  return nc;
+}
+
+}  // namespace
+
+NumericConstant numeric_constant(const std::string &text) {
+  Scan s{text.c_str()};
+  read_base(s);
+  NumericConstant nc = is_floating(s) ? floating_constant(s) : integer_constant(s);
+  if (*s.p || s.malformed) error(MSG_ILLEGAL_NUMBER);
+  return nc;
+}
+
+}  // namespace parse_expr_detail

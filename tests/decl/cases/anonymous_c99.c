@@ -1,0 +1,1 @@
+struct plain { struct { int x; }; int y; };

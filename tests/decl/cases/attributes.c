@@ -1,0 +1,17 @@
+int regparam(__reg("a") int x);
+int badreg(__reg("nosuch") int x);
+__attr("one") __attr("two" "three") int attributed(void);
+__vattr("entry") int entry(void);
+__vattr("entry") int entry(void);
+__vattr("other") int entry(void);
+__interrupt __interrupt void twice(void);
+__interrupt void handler(void);
+void handler(void);
+__mask(3) int masked;
+extern int notconst;
+__mask(notconst) int badmask;
+__readsmem(int) __writesmem(char *) int memattr(void);
+int *__attr("far") farptr;
+__attr(1) int noattr;
+__zpage int zp;
+__nocpr int nc(void);

@@ -1,0 +1,15 @@
+int zero[0];
+int negative[-2];
+int (*ok_pointer_to_array)[3];
+int fa(void)[3];
+int ff(void)(int);
+int v1(void, int);
+int v2(int, void);
+int r1(register int a);
+int r2(static int a);
+int mixed(a, int b);
+int comma(int a int b);
+int k(...);
+int h(a, ...);
+int g(int, ...);
+int (*grouped)(int), *(*pp)[4];

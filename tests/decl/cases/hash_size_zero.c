@@ -1,0 +1,7 @@
+extern int a;
+int a;
+int f();
+int f(int);
+static int s;
+extern int s;
+double a;

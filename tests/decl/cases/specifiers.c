@@ -1,0 +1,16 @@
+long long ll;
+unsigned long long ull;
+double long dl;
+long float lf;
+int int ii;
+int char ic;
+signed unsigned int su;
+unsigned unsigned uu;
+const const int cc = 1;
+_Bool signed bs;
+int _Bool ib;
+static extern int se;
+int static is;
+short long sl;
+long long long lll;
+char int ci;

@@ -1,0 +1,2 @@
+long long ll;
+int restrict;

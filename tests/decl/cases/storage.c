@@ -1,0 +1,12 @@
+register int r;
+auto int a;
+x;
+static;
+int;
+const;
+struct t;
+inline int notfunc;
+inline int isfunc(void);
+const int cnoinit;
+extern const int cext;
+struct incomplete si;

@@ -1,0 +1,13 @@
+struct s { int a; };
+struct s { int b; };
+union s *wrong;
+struct empty { };
+struct noname { int; int ok; };
+struct twice { int m; char m; };
+struct fwd;
+struct hasfwd { struct fwd inner; int after; };
+struct flex { int n; char data[]; int late; };
+struct fnmember { int f(void); };
+struct flexunion_ok { int n; char tail[]; };
+union flexu { int n; char tail[]; };
+struct missing_semicolon { int a int b; };

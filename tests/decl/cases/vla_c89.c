@@ -1,0 +1,2 @@
+extern int n;
+int fileva[n];

@@ -1,0 +1,185 @@
+// Numeric constants (bases, suffixes, types against the 16-bit int target,
+// floating forms), character constants and string literals.
+#include <cstring>
+
+#include "parse_fixture.h"
+
+namespace {
+
+constexpr int U = Q_UNSIGNED;
+
+struct IntegerCase {
+  const char *source;
+  int typf;
+  uint64_t value;
+  const char *message;  // "" for none
+  bool c89 = false;
+};
+
+void PrintTo(const IntegerCase &c, std::ostream *os) { *os << c.source << (c.c89 ? " (c89)" : ""); }
+
+class IntegerConstant : public Parse, public ::testing::WithParamInterface<IntegerCase> {};
+
+TEST_P(IntegerConstant, GetsTypeValueAndMessage) {
+  const IntegerCase &c = GetParam();
+  c99_mode = !c.c89;
+  parse(c.source);
+  ASSERT_EQ(tree->kind, IC_CONSTANT);
+  EXPECT_EQ(tree->ntyp->flags, c.typf);
+  EXPECT_EQ(static_cast<uint64_t>(value_of(tree)), c.value);
+  if (*c.message)
+    EXPECT_TRUE(said(c.message)) << messages;
+  else
+    EXPECT_EQ(messages, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parse, IntegerConstant,
+    ::testing::Values(
+        IntegerCase{"32767", T_INT, 32767, ""}, IntegerCase{"32768", T_LONG, 32768, ""},
+        IntegerCase{"65536", T_LONG, 65536, ""}, IntegerCase{"0xFFFF", T_INT | U, 0xffff, ""},
+        IntegerCase{"0x10000", T_LONG, 0x10000, ""}, IntegerCase{"0177777", T_INT | U, 0xffff, ""},
+        IntegerCase{"0xFFFFFFFF", T_LONG | U, 0xffffffff, "constant is unsigned due to size"},
+        IntegerCase{"4294967295", T_LLONG, 4294967295u, ""},
+        IntegerCase{"4294967295", T_LONG | U, 4294967295u, "", true},
+        IntegerCase{"0x100000000", T_LLONG, 0x100000000u, ""},
+        IntegerCase{"0xFFFFFFFFFFFFFFFF", T_LLONG | U, ~uint64_t{0}, ""},
+        IntegerCase{"18446744073709551615", T_LLONG, ~uint64_t{0}, ""},
+        IntegerCase{"18446744073709551616", T_LLONG, ~uint64_t{0}, "constant out of range"},
+        IntegerCase{"0x100000000", T_LONG | U, 0xffffffff, "constant out of range", true},
+        IntegerCase{"1u", T_INT | U, 1, ""}, IntegerCase{"70000U", T_LONG | U, 70000, ""},
+        IntegerCase{"1l", T_LONG, 1, ""}, IntegerCase{"3000000000L", T_LLONG, 3000000000u, ""},
+        IntegerCase{"0xF0000000l", T_LONG | U, 0xf0000000u, ""},
+        IntegerCase{"1ll", T_LLONG, 1, ""}, IntegerCase{"1uLL", T_LLONG | U, 1, ""},
+        IntegerCase{"1LLu", T_LLONG | U, 1, ""}, IntegerCase{"1lu", T_LONG | U, 1, ""},
+        IntegerCase{"1ll", T_LONG, 1, "illegal number", true},
+        IntegerCase{"0b101", T_INT, 5, ""}, IntegerCase{"017", T_INT, 15, ""},
+        IntegerCase{"0", T_INT, 0, ""}, IntegerCase{"09", T_INT, 0, "illegal number"},
+        IntegerCase{"12abc", T_INT, 12, "illegal number"}, IntegerCase{"1uu", T_INT | U, 1, "illegal number"},
+        IntegerCase{"0x", T_INT, 0, "illegal number"}, IntegerCase{"0xg", T_INT, 0, "illegal number"}));
+
+TEST_F(Parse, BinaryConstantsCanBeSwitchedOff) {
+  no_binary_constants = true;
+  parse("0b101");
+  EXPECT_TRUE(said("illegal number"));
+  no_binary_constants = false;
+  ansi_mode = true;
+  parse("0B1");
+  EXPECT_TRUE(said("illegal number"));
+}
+
+struct FloatCase {
+  const char *source;
+  int typf;
+  double value;
+  const char *message;
+};
+
+void PrintTo(const FloatCase &c, std::ostream *os) { *os << c.source; }
+
+class FloatingConstant : public Parse, public ::testing::WithParamInterface<FloatCase> {};
+
+TEST_P(FloatingConstant, GetsTypeValueAndMessage) {
+  const FloatCase &c = GetParam();
+  parse(c.source);
+  ASSERT_EQ(tree->kind, IC_CONSTANT);
+  EXPECT_EQ(tree->ntyp->flags, c.typf);
+  EXPECT_DOUBLE_EQ(float_of(tree), c.value);
+  if (*c.message)
+    EXPECT_TRUE(said(c.message)) << messages;
+  else
+    EXPECT_EQ(messages, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parse, FloatingConstant,
+    ::testing::Values(FloatCase{"1.5", T_DOUBLE, 1.5, ""}, FloatCase{".25", T_DOUBLE, 0.25, ""},
+                      FloatCase{"2.", T_DOUBLE, 2.0, ""}, FloatCase{"1.5f", T_FLOAT, 1.5, ""},
+                      FloatCase{"1.5L", T_LDOUBLE, 1.5, ""}, FloatCase{"1e3", T_DOUBLE, 1000.0, ""},
+                      FloatCase{"25E-2", T_DOUBLE, 0.25, ""}, FloatCase{"012.5", T_DOUBLE, 12.5, ""},
+                      FloatCase{"0x1p4", T_DOUBLE, 16.0, ""}, FloatCase{"0x1.8p1", T_DOUBLE, 3.0, ""},
+                      FloatCase{"0xAp-1f", T_FLOAT, 5.0, ""},
+                      FloatCase{"1e", T_DOUBLE, 1.0, "something wrong with numeric constant"},
+                      FloatCase{"1.0p3", T_DOUBLE, 8.0, "something wrong with numeric constant"},
+                      FloatCase{"1.5x", T_DOUBLE, 1.5, "illegal number"},
+                      FloatCase{"1e-400", T_DOUBLE, 0.0, ""}));
+
+TEST_F(Parse, HexadecimalFloatsNeedC99) {
+  c99_mode = false;
+  parse("0x1p4");
+  EXPECT_EQ(tree->ntyp->flags, T_INT);
+  EXPECT_TRUE(said("illegal number"));
+}
+
+struct CharCase {
+  const char *source;
+  int64_t value;
+  const char *message;
+};
+
+void PrintTo(const CharCase &c, std::ostream *os) { *os << c.source; }
+
+class CharacterConstant : public Parse, public ::testing::WithParamInterface<CharCase> {};
+
+TEST_P(CharacterConstant, IsAConstIntWithItsValue) {
+  const CharCase &c = GetParam();
+  parse(c.source);
+  ASSERT_EQ(tree->kind, IC_CONSTANT);
+  EXPECT_EQ(tree->ntyp->flags, Q_CONST | T_INT);
+  EXPECT_EQ(value_of(tree), c.value);
+  if (*c.message)
+    EXPECT_TRUE(said(c.message)) << messages;
+  else
+    EXPECT_EQ(messages, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parse, CharacterConstant,
+    ::testing::Values(CharCase{"'a'", 'a', ""}, CharCase{"L'a'", 'a', ""},
+                      CharCase{"'ab'", ('b' << 8) | 'a', "character constant contains multiple chars"},
+                      CharCase{"'\\n'", 10, ""}, CharCase{"'\\t'", 9, ""}, CharCase{"'\\a'", 7, ""},
+                      CharCase{"'\\v'", 11, ""}, CharCase{"'\\''", '\'', ""}, CharCase{"'\\\"'", '"', ""},
+                      CharCase{"'\\?'", '?', ""}, CharCase{"'\\\\'", '\\', ""},
+                      CharCase{"'\\101'", 'A', ""}, CharCase{"'\\0'", 0, ""}, CharCase{"'\\x41'", 'A', ""},
+                      CharCase{"'\\377'", -1, ""},
+                      CharCase{"'\\x141'", 0x41, "hexadecimal escape sequence overflow"},
+                      CharCase{"'\\q'", 'q', "illegal escape-sequence in string"}));
+
+TEST_F(Parse, CharactersAreUnsignedWithTheOption) {
+  unsigned_char = true;
+  parse("'\\377'");
+  EXPECT_EQ(value_of(tree), 255);
+}
+
+// With cbmascii every character, escaped ones too, is converted to PETSCII.
+TEST_F(Parse, CharactersGoThroughTheTargetCharacterSet) {
+  option_desc saved[TARGET_OPTION_SLOTS];
+  std::memcpy(saved, target_options, sizeof saved);
+  for (option_desc &d : target_options)
+    if (d.name[0] && std::strcmp(d.name, "cbmascii") == 0) d.kind |= OPT_GIVEN;
+  target_init();
+  parse("'a'");
+  EXPECT_EQ(value_of(tree), 65);
+  EXPECT_EQ(parse("\"A\\x61\""), "\"\xc1" "A\"");
+  std::memcpy(target_options, saved, sizeof saved);
+  target_init();
+}
+
+TEST_F(Parse, AdjacentStringsAreOneArrayOfChar) {
+  EXPECT_EQ(parse("\"ab\" \"cd\" L\"e\\n\""), "\"abcde\n\"");
+  EXPECT_EQ(tree->kind, IC_STRING);
+  EXPECT_EQ(tree->ntyp->flags, T_ARRAY | Q_STRINGCONST);
+  EXPECT_EQ(tree->ntyp->size, 7);
+  EXPECT_EQ(tree->ntyp->next->flags, T_CHAR);
+  int64_t last = -1;
+  for (const InitEntry *e = tree->cl; e; e = e->next) last = e->idx;
+  EXPECT_EQ(last, 6);  // the final zero is in the list
+  EXPECT_EQ(messages, "");
+}
+
+TEST_F(Parse, EscapesInStrings) {
+  EXPECT_EQ(parse("\"\\x41\\102\\q\""), "\"ABq\"");
+  EXPECT_TRUE(said("illegal escape-sequence in string"));
+}
+
+}  // namespace
