@@ -43,7 +43,8 @@ host_value read_constant(const const_record &c, int typf);
 // Stores a host value read in type word source_typf into `c` in the
 // representation of typf (converted as C converts).
 void write_constant(const_record *c, int typf, const host_value &v, int source_typf);
-// Constant node with an integer value; false for no constant.
+// Value of an integer constant node; false for anything else, floating
+// constants included.
 bool constant_integer(const ExprNode *node, int64_t *value);
 // Converts a constant node to type word typf in place (type replaced).
 void convert_constant_node(ExprNode *node, int typf);

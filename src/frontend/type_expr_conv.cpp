@@ -184,9 +184,10 @@ void write_constant(const_record *c, int typf, const host_value &v, int source_t
 
 bool constant_integer(const ExprNode *node, int64_t *value) {
   if (!is_constant(node)) return false;
-  int c = code_of(node->ntyp);
-  host_value v = read_constant(node->val, node->ntyp->flags);
-  *value = is_float_code(c) ? static_cast<int64_t>(v.d) : v.s;
+  // A floating constant is no integer constant (array sizes, widths,
+  // designators), even when its value is whole.
+  if (is_float_code(code_of(node->ntyp))) return false;
+  *value = read_constant(node->val, node->ntyp->flags).s;
   return true;
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Generates a large translation unit made only of valid C99 declarations (a
 header set written many times over with distinct names, plus the headers of
-a small C library) and checks that decl_driver accepts it without any
+a small C library) and checks that kelp accepts it without any
 message and with exit status 0."""
 import subprocess
 import sys

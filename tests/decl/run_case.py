@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Runs one declaration case: decl_driver -quiet -noasm on NAME.c with the
+"""Runs one declaration case: kelp -quiet -noasm on NAME.c with the
 arguments of NAME.args (if any) and compares standard error with NAME.err (a
 missing NAME.err means no messages).  The exit status must be 1 exactly when
 errors were reported.  With --update the .err file is rewritten."""
