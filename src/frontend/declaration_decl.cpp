@@ -4,10 +4,11 @@
 #include <cstdio>
 
 #include "frontend/declaration.h"
-#include "frontend/declaration_symbols.h"
 #include "frontend/declaration_init.h"
+#include "frontend/declaration_symbols.h"
 #include "frontend/token_stream.h"
 #include "main/diag.h"
+#include "main/function_info.h"
 #include "main/settings.h"
 #include "supp/types.h"
 
@@ -130,6 +131,7 @@ bool one_declarator(DeclSpec &ds, bool external, bool *ended) {
   bool definition = starts_definition(t);
   bool initialized = !definition && at_kind(tok_assign);
   var_desc *v = declare(name, t, sc, ds, definition || initialized);
+  if (is_function(v->vtyp)) apply_function_attributes(v);
   if (definition) {
     type_desc *declared = v->vtyp;
     if (function_definition_hook) function_definition_hook(v, declared);

@@ -14,6 +14,7 @@
 #include "frontend/token_stream.h"
 #include "machines/target.h"
 #include "main/diag.h"
+#include "main/function_info.h"
 #include "main/pragma.h"
 #include "main/settings.h"
 #include "preprocessor/preprocessor.h"
@@ -540,3 +541,17 @@ TEST_F(BlockDecl, ATagAloneDeclaresItInTheCurrentScope) {
 }
 
 }  // namespace
+
+// ---- function attributes -------------------------------------------------------------
+
+TEST_F(Decl, FunctionAttributesFillTheFunctionInfo) {
+  EXPECT_EQ(headers(parse("__vattr(\"noreturn();nosidefx()\") void f(void);\n"
+                          "__vattr(\"regused(a/x)\") int g(int);\n"
+                          "int h(void);\n")),
+            "");
+  ASSERT_NE(var("f")->fi, nullptr);
+  EXPECT_EQ(var("f")->fi->flags & (FI_NEVER_RETURNS | FI_NOSIDEFX), uint64_t{FI_NEVER_RETURNS | FI_NOSIDEFX});
+  ASSERT_NE(var("g")->fi, nullptr);
+  EXPECT_TRUE(var("g")->fi->flags & FI_ALL_REGS);
+  EXPECT_EQ(var("h")->fi, nullptr);
+}
