@@ -123,5 +123,8 @@ struct raus_hooks {
   // Closes every open block down to and including file scope (writes the
   // unit's static data); does nothing when called from inside block closing.
   void (*close_all_blocks)() = nullptr;
+  // Ends the process with the run's status; std::exit when not set (a fuzz
+  // target throws instead, to go on with its next input).
+  void (*exit_run)(int status) = nullptr;
 };
 extern raus_hooks raus_hook;

@@ -39,5 +39,7 @@ void raus() {
   if (drv.out) emit_flush(drv.out);
   close_run_files();
   fflush(stdout);
-  std::exit(diag.error_count == 0 && !ended_inside_declaration ? 0 : 1);
+  int status = diag.error_count == 0 && !ended_inside_declaration ? 0 : 1;
+  if (raus_hook.exit_run) raus_hook.exit_run(status);
+  std::exit(status);
 }
