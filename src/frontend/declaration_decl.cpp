@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "frontend/declaration.h"
+#include "frontend/declaration_function.h"
 #include "frontend/declaration_init.h"
 #include "frontend/declaration_symbols.h"
 #include "frontend/token_stream.h"
@@ -130,10 +131,12 @@ bool one_declarator(DeclSpec &ds, bool external, bool *ended) {
   int sc = declarator_storage_class(ds, t);
   bool definition = starts_definition(t);
   bool initialized = !definition && at_kind(tok_assign);
+  bool declared_before = definition && (find_var_here(name) || find_external(name));
   var_desc *v = declare(name, t, sc, ds, definition || initialized);
   if (is_function(v->vtyp)) apply_function_attributes(v);
   if (definition) {
     type_desc *declared = v->vtyp;
+    note_definition_specifiers(ds.storage_class, ds.inline_flag, declared_before);
     if (function_definition_hook) function_definition_hook(v, declared);
     else reject_function_body(v, external);
     *ended = true;

@@ -1,9 +1,13 @@
 // Connects the stages of the run to the driver: the preprocessor, the token
-// stream and the declaration parser now; the function definitions, optimizer
-// and code generator as they arrive.
+// stream, the parser with function definitions and IC generation; the code
+// generator as it arrives.
 #include "frontend/declaration.h"
+#include "frontend/declaration_function.h"
 #include "frontend/declaration_init.h"
 #include "frontend/declaration_symbols.h"
+#include "frontend/statements.h"
+#include "ic/lower.h"
+#include "ic/scratch.h"
 #include "main/diag.h"
 #include "main/driver.h"
 #include "preprocessor/preprocessor.h"
@@ -27,4 +31,8 @@ void install_compiler_stages() {
   driver_hook.mark_earlier_unit_variables = mark_externals_from_earlier_unit;
   raus_hook.close_all_blocks = close_all_blocks;
   connect_initializer_hooks();
+  connect_lowering_hooks();
+  connect_scratch_hooks();
+  connect_statement_hooks();
+  connect_function_definitions();
 }

@@ -1,0 +1,290 @@
+// A function definition from its declarator to the hand-off of its ICs: the
+// checks, the per-function state, __func__, the body, the implicit return 0
+// of main, the exit label, and then the IC dumps, the optimizer, the code
+// generator and the register usage of the generated code.
+#include "frontend/declaration_function.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "frontend/declaration.h"
+#include "frontend/declaration_symbols.h"
+#include "frontend/statements.h"
+#include "frontend/token_stream.h"
+#include "frontend/type_expr.h"
+#include "machines/target.h"
+#include "main/diag.h"
+#include "main/driver.h"
+#include "main/function_info.h"
+#include "main/settings.h"
+#include "opt/opt.h"
+#include "supp/ic.h"
+#include "supp/initlist.h"
+#include "supp/memory.h"
+#include "supp/types.h"
+
+using namespace decl_detail;
+
+function_definition_state current_definition;
+code_generator_hooks codegen_hook;
+
+namespace {
+
+constexpr int MSG_INNER_DEFINITION = 32;
+constexpr int MSG_REDEFINED_FUNCTION = 33;
+constexpr int MSG_FUNCTION_STORAGE_CLASS = 34;
+constexpr int MSG_DEFINITION_AFTER_EXTERN = 120;
+constexpr int MSG_MAIN_NOT_INT = 121;
+constexpr int MSG_NOT_DECLARED_BEFORE = 168;
+constexpr int MSG_NO_RETURN = 173;
+constexpr int MSG_NO_RETURN_IN_MAIN = 174;  // a weaker class
+
+struct definition_specifiers {
+  int written_storage_class = 0;
+  bool inline_flag = false;
+  bool declared_before = true;
+};
+definition_specifiers noted;
+
+bool is_main(const var_desc *v) { return std::strcmp(v->identifier, "main") == 0; }
+
+// ---- checks ---------------------------------------------------------------------------
+void check_definition(var_desc *v, const type_desc *ftype, const definition_specifiers &spec) {
+  if (v->storage_class != SC_EXTERN && v->storage_class != SC_STATIC) error(MSG_FUNCTION_STORAGE_CLASS);
+  else if (spec.written_storage_class == SC_EXTERN && !spec.inline_flag) error(MSG_DEFINITION_AFTER_EXTERN);
+  if (v->flags & V_DEFINED) error(MSG_REDEFINED_FUNCTION, v->identifier);
+  v->flags |= V_DEFINED;
+  v->flags &= ~static_cast<uint64_t>(V_TENTATIVE);
+  if (spec.inline_flag) v->flags |= V_INLINE;
+  if (is_main(v) && (!ftype->next || (ftype->next->flags & (TYPE_MASK | Q_UNSIGNED)) != T_INT)) error(MSG_MAIN_NOT_INT);
+  if (v->storage_class == SC_EXTERN && !is_main(v) && !spec.declared_before)
+    error(MSG_NOT_DECLARED_BEFORE, v->identifier);
+}
+
+// `()` in a definition means `(void)`.
+void make_empty_list_void(type_desc *ftype) {
+  if (last_parameters_old_style() || last_parameter_count() > 0) return;
+  if (ftype->exact && ftype->exact->count > 0) return;
+  struct_desc *sd = new_struct_desc(1);
+  sd->members[0].identifier = empty_identifier;
+  sd->members[0].type = new_type(T_VOID, nullptr);
+  sd->members[0].align = 1;
+  add_sd(sd, T_FUNCTION);
+  set_sd_complete(sd);
+  ftype->exact = sd;
+  if (debug_mask & function_detail::DEBUG_FUNCTIONS) printf("prototype converted to (void)\n");
+}
+
+// A definition inside a body is reported and skipped.
+void skip_inner_definition() {
+  error(MSG_INNER_DEFINITION);
+  while (!end_of_input && !at_kind(tok_lbrace)) advance();
+  skip_braces(false);
+}
+
+// ---- per-function state --------------------------------------------------------------
+void start_function(var_desc *v, type_desc *ftype, const definition_specifiers &spec) {
+  current_definition = function_definition_state{};
+  current_definition.function = v;
+  current_definition.name = v->identifier;
+  current_definition.return_type = ftype->next;
+  current_definition.exit_label = new_label();
+  current_definition.inline_external = spec.inline_flag && v->storage_class != SC_STATIC;
+  diag_pos.function_name = v->identifier;
+  typing.current_function = v;
+  free_IC(first_ic);
+  first_ic = last_ic = nullptr;
+  current_weight = 1;
+  ic_suppressed = false;
+}
+
+void end_function() {
+  current_definition = function_definition_state{};
+  typing.current_function = nullptr;
+}
+
+// __func__: static const char[] holding the name.
+void declare_func_name(const char *name) {
+  int64_t length = static_cast<int64_t>(std::strlen(name)) + 1;
+  type_desc *t = new_type(T_ARRAY, new_type(T_CHAR | Q_CONST, nullptr));
+  t->size = length;
+  InitEntry *first = nullptr, **tail = &first;
+  for (int64_t i = 0; i < length; ++i) {
+    auto *e = static_cast<InitEntry *>(mymalloc(sizeof(InitEntry)));
+    *e = InitEntry{};
+    e->idx = i;
+    e->val = make_int_constant(i + 1 < length ? target_char(static_cast<unsigned char>(name[i])) : 0, T_CHAR);
+    *tail = e;
+    tail = &e->next;
+  }
+  var_desc *v = add_var("__func__", t, SC_STATIC, first);
+  v->flags |= V_USED | V_DEFINED;
+}
+
+// ---- the end of the body --------------------------------------------------------------
+bool returns_value(const type_desc *rt) { return rt && type_code_of(rt->flags) != T_VOID; }
+
+void check_return(const var_desc *v) {
+  if (!returns_value(current_definition.return_type) || current_definition.return_with_value) return;
+  error(is_main(v) ? MSG_NO_RETURN_IN_MAIN : MSG_NO_RETURN, v->identifier);
+}
+
+void set_return_zero(const type_desc *rt) {
+  int typf = rt->flags & (TYPE_MASK | Q_UNSIGNED);
+  if (type_code_of(typf) == T_ENUM) typf = T_INT;
+  IC *p = new_IC();
+  p->code = IC_SETRETURN;
+  p->typf = typf;
+  p->q1.flags = OP_CONST;
+  p->q1.val = make_int_constant(0, typf);
+  p->q2.val.vmax = sizetab[type_code_of(typf)];
+  p->z.reg = return_register(rt);  // names the register; no operand
+  append_ic(p);
+}
+
+// ---- hand-off -------------------------------------------------------------------------
+void dump(FILE *f, const char *name) {
+  if (!f) return;
+  std::fprintf(f, "function %s\n", name);
+  print_ic_list(f, first_ic);
+}
+
+// Both halves of a used pair, and a pair whose half is used.
+uint64_t complete_pairs(uint64_t used) {
+  uint64_t all = used;
+  for (int r = 1; r <= MAXR; ++r) {
+    int h[2];
+    if (!register_pair_halves(r, h)) continue;
+    uint64_t halves = (uint64_t{1} << h[0]) | (uint64_t{1} << h[1]);
+    if (used & (uint64_t{1} << r)) all |= halves;
+    if (used & halves) all |= uint64_t{1} << r;
+  }
+  return all;
+}
+
+void record_generated_code(var_desc *v) {
+  function_info *fi = fi_of(v);
+  fi->stack_size = max_frame_size();
+  if (codegen_hook.used_registers) {
+    fi->regs_changed = complete_pairs(codegen_hook.used_registers());
+    fi->flags |= FI_ALL_REGS;
+  }
+  uint64_t s1 = 0, s2 = 0;
+  if (codegen_hook.stack_usage && codegen_hook.stack_usage(&s1, &s2)) {
+    fi->stack1 = s1;
+    fi->stack2 = s2;
+    fi->flags |= FI_ALL_STACK;
+  }
+}
+
+// free_IC leaves the change, use and call-target lists of the ICs alone;
+// the optimizer gives calls their target lists, so they are released here.
+void release_ic_lists(IC *list) {
+  for (IC *p = list; p; p = p->next) {
+    myfree(p->change_list);
+    myfree(p->use_list);
+    myfree(p->call_list);
+    p->change_list = p->use_list = p->call_list = nullptr;
+  }
+}
+
+void release_ics() {
+  release_ic_lists(first_ic);
+  free_IC(first_ic);
+  first_ic = last_ic = nullptr;
+}
+
+void hand_off(var_desc *v) {
+  if (!first_ic || diag.error_count > 0) {
+    release_ics();
+    return;
+  }
+  if (cross_module) {
+    // Kept for the cross-module phase; the variables follow when level 1 closes.
+    function_info *fi = fi_of(v);
+    free_IC(fi->inline_code);
+    fi->inline_code = first_ic;
+    fi->inline_end = last_ic;
+    first_ic = last_ic = nullptr;
+    return;
+  }
+  dump(drv.ic1, v->identifier);
+  optimize(optflags, v);
+  dump(drv.ic2, v->identifier);
+  if (!noasm_mode && drv.out && codegen_hook.gen_code) {
+    codegen_hook.gen_code(drv.out, first_ic, v, max_frame_size());
+    v->flags |= V_GENERATED;
+    record_generated_code(v);
+  }
+  release_ics();
+}
+
+// In cross-module mode the closed function scope leaves its variables to us.
+void keep_variables(var_desc *v) {
+  if (!cross_module || !v->fi) return;
+  v->fi->saved_vars = retired_variables();
+}
+
+void definition_body(var_desc *v, type_desc *ftype) {
+  enter_block();
+  function_detail::declare_parameters(ftype);
+  if (c99_mode) declare_func_name(v->identifier);
+  start_function_statements();
+  compound_statement();
+  if (vla_save(1)) {
+    vla_restore();
+    set_vla_save(nullptr);
+  }
+  check_return(v);
+  function_detail::place_exit_label();
+  if (current_definition.uses_vla) function_detail::fix_vla_jumps();
+  check_labels();
+  hand_off(v);
+  leave_block();
+  keep_variables(v);
+}
+
+}  // namespace
+
+void note_definition_specifiers(int written_storage_class, bool inline_flag, bool declared_before) {
+  noted = definition_specifiers{written_storage_class, inline_flag, declared_before};
+}
+
+void function_definition(var_desc *v, type_desc *ftype) {
+  definition_specifiers spec = noted;
+  noted = definition_specifiers{};
+  if (debug_mask & function_detail::DEBUG_FUNCTIONS)
+    printf("Funktionsdefinition! %s %p\n", v->identifier, static_cast<void *>(v));
+  if (current_nesting() > 0) {
+    skip_inner_definition();
+    return;
+  }
+  check_definition(v, ftype, spec);
+  make_empty_list_void(ftype);
+  start_function(v, ftype, spec);
+  definition_body(v, ftype);
+  end_function();
+  diag.outside_declaration = true;
+}
+
+namespace function_detail {
+
+void place_exit_label() {
+  if (current_definition.exit_label_placed) return;
+  current_definition.exit_label_placed = true;
+  const type_desc *rt = current_definition.return_type;
+  const var_desc *v = current_definition.function;
+  if (c99_mode && v && is_main(v) && rt && (is_arith_code(type_code_of(rt->flags)) ||
+                                            is_pointer_code(type_code_of(rt->flags)) || type_code_of(rt->flags) == T_ENUM))
+    set_return_zero(rt);
+  gen_label(current_definition.exit_label);
+}
+
+}  // namespace function_detail
+
+void connect_function_definitions() {
+  function_definition_hook = function_definition;
+  vla_dimension_hook = vla_dimension;
+  symbol_hook.vla_declared = vla_declared;
+  symbol_hook.vla_restore = vla_restore;
+}

@@ -1,0 +1,82 @@
+// Register assignment of the non-optimizing path and the loading of
+// parameters that arrive in registers.  The global allocator of the
+// optimizing path (savings, per-block tables, check_retreg, insert_saves)
+// comes with the optimizing passes.
+#pragma once
+#include <cstdint>
+
+struct var_desc;
+
+// Debug bit of the simple assignment and parameter-loading traces.
+constexpr int64_t DEBUG_REGS_SIMPLE = 1;
+
+// A parameter that arrives in register r carries V_REG_PARAMETER and r as
+// the absolute value of its reg field; it has a frame slot of its own.  The
+// arrival registers are read by begin_parameter_registers() before any
+// assignment changes reg.
+
+// ---- the function's local variables ------------------------------------------------
+// The variables of the function being optimized: its parameters and outermost
+// block (level 1) and the variables of its closed inner blocks.
+struct local_variables {
+  var_desc *outer;
+  var_desc *inner;
+};
+// Source of the lists; the default reads the symbol tables (first_var(1),
+// retired_variables()).  Cross-module generation sets its own.
+extern local_variables (*local_variables_hook)();
+
+// ---- parameters arriving in registers ----------------------------------------------
+struct register_parameter {
+  var_desc *v;
+  int arrival;       // register the value arrives in
+  int given;         // register an assignment gave it (0: it lives in its slot)
+};
+// Records the register parameters of the function (at most MAXR+1 of them)
+// and their arrival registers; returns the count.
+int begin_parameter_registers(register_parameter *list, int capacity);
+
+// ---- steps -------------------------------------------------------------------------
+// Simple assignment (OPT_REGS without OPT_ON): every register in turn that the
+// function does not use, that the target offers (neither reserved nor
+// clobbered by calls) and whose pair halves are free goes to the unassigned
+// automatic or register variable with the highest use count that is neither
+// volatile nor address-taken and that the register can hold.  Operands naming
+// an assigned variable become register operands; an "allocreg" of each
+// register is placed at the list head, and a stack parameter that got a
+// register is loaded into it there.  Register parameters (in `params`) are
+// candidates too (their `given` is set); their loading is left to
+// do_load_parms.  An old-style float parameter on the stack is no candidate.
+void simple_regs(const var_desc *function, register_parameter *params, int count);
+
+// Moves every register parameter from its arrival register into the register
+// it was given or into its frame slot, ordered so that no register is
+// overwritten before it is read (a cycle goes through a temporary), at the
+// start of the function; the "allocreg" of a target register that
+// simple_regs placed at the list head is replaced by the bracket of the move.
+void do_load_parms(const register_parameter *params, int count);
+
+// ---- shared by the regs files (not for other modules) ------------------------------
+struct IC;
+struct operand;
+struct type_desc;
+namespace regs_detail {
+
+bool regs_overlap(int a, int b);        // same register, or a pair and one of its halves
+void mark_register(bool *taken, int r);      // r and, for a pair, both halves
+const char *register_name(int r);            // "noreg" style name of 0 included
+int type_word(const type_desc *t);           // type word of a move of the type (enum as int)
+operand register_operand(int r);
+operand variable_operand(var_desc *v, int r);  // r 0: the variable in memory
+IC *new_register_ic(int code, int r);        // allocreg / freereg
+IC *new_move(int code, int typf, int typf2, const operand &q1, const operand &z, int64_t size);
+
+// A chain of new ICs linked in order, for placing at the start of the list.
+struct ic_chain {
+  IC *first = nullptr;
+  IC *last = nullptr;
+};
+void chain_append(ic_chain &c, IC *p);
+void place_at_head(ic_chain &c);             // before first_ic; the chain is emptied
+
+}  // namespace regs_detail

@@ -1,0 +1,3 @@
+const char *last;
+int sized(void) { return sizeof(__func__); }
+void f(void) { last = __func__; }

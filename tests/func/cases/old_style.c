@@ -1,0 +1,5 @@
+double twice(x, n)
+float x;
+{
+  return x * n;
+}

@@ -1,0 +1,262 @@
+// Call sequences: argument order and passing, registers saved around calls,
+// the returned value, and library calls on given operands.
+#include "calls_fixture.h"
+
+namespace {
+
+const char *const overview_dump =
+    "\tallocreg strange r1\n"
+    "\tmove int #I3->r1 size=0\n"
+    "\tallocreg strange r0\n"
+    "\tmove int 0+0(FP)(a)->r0 size=0\n"
+    "\tcall function 0+___mulint16(__mulint16) size=0 =>(unknown)\n"
+    "\tallocreg strange a\n"
+    "\tget-return int ->a[S]\n"
+    "\tfreereg strange r1\n"
+    "\tfreereg strange r0\n";
+
+}  // namespace
+
+// a*3 without the optimizer: the runtime's multiply with both operands in its
+// argument registers, the last one loaded first, the result in the accumulator.
+TEST_F(Calls, MultiplyWithoutOptimizerCallsRuntimeRoutine) {
+  local("a", ty(T_INT));
+  ExprNode *t = lower(op(IC_MUL, id("a"), num(3)));
+  EXPECT_EQ(dump(), overview_dump);
+  EXPECT_EQ(t->o.flags, OP_REG | OP_SCRATCH);
+  EXPECT_EQ(t->o.reg, reg("a"));
+  EXPECT_TRUE(register_is_allocated(reg("a")));
+  EXPECT_FALSE(register_is_allocated(reg("r0")));
+  EXPECT_FALSE(register_is_allocated(reg("r1")));
+  IC *c = find_ic(IC_CALL);
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->arg_cnt, 2);
+  EXPECT_EQ(c->arg_list[0]->z.reg, reg("r1"));
+  EXPECT_EQ(c->arg_list[1]->z.reg, reg("r0"));
+}
+
+TEST_F(Calls, ArgumentRegisterTraces) {
+  local("a", ty(T_INT));
+  debug_mask = DEBUG_SCRATCH;
+  testing::internal::CaptureStdout();
+  lower(op(IC_MUL, id("a"), num(3)));
+  std::string trace = testing::internal::GetCapturedStdout();
+  debug_mask = 0;
+  EXPECT_EQ(trace,
+            "reg[r1]=0 allocated r1 (1)\nenter r1 into reglist\n"
+            "reg[r0]=0 allocated r0 (1)\nenter r0 into reglist\n"
+            "allocated a\nfreed r1\nfreed r0\n");
+}
+
+TEST_F(Calls, UnprototypedStackArgumentsArePushedLastFirstAndPromoted) {
+  global("f", function(ty(T_INT), {ty(T_INT)}, false));
+  local("c", ty(T_CHAR));
+  local("i", ty(T_INT));
+  local("l", ty(T_LONG));
+  lower(call(id("f"), {id("c"), id("i"), id("l")}));
+  std::vector<int> pushes;
+  for (IC *p = first_ic; p; p = p->next)
+    if (p->code == IC_PUSH) pushes.push_back(p->typf & TYPE_MASK);
+  EXPECT_EQ(pushes, (std::vector<int>{T_LONG, T_INT, T_INT}));
+  IC *first = find_ic(IC_PUSH, 0), *last = find_ic(IC_PUSH, 2);
+  EXPECT_EQ(first->q2.val.vmax, 4);
+  EXPECT_EQ(last->q2.val.vmax, 2);
+  IC *conversion = find_ic(IC_CONVERT);
+  ASSERT_NE(conversion, nullptr) << dump();
+  EXPECT_EQ(conversion->typf2 & TYPE_MASK, T_CHAR);
+  EXPECT_TRUE(same_operand(&conversion->z, &last->q1));
+  IC *c = find_ic(IC_CALL);
+  EXPECT_EQ(c->q2.val.vmax, 8);
+  EXPECT_EQ(c->arg_cnt, 3);
+}
+
+TEST_F(Calls, PrototypeArgumentsUseTheAccumulatorThenTheStack) {
+  global("g", function(ty(T_VOID), {ty(T_INT), ty(T_INT)}));
+  local("x", ty(T_INT));
+  lower(call(id("g"), {id("x"), num(2)}));
+  EXPECT_EQ(codes(), (std::vector<int>{IC_PUSH, IC_ALLOCREG, IC_MOVE, IC_CALL, IC_FREEREG})) << dump();
+  EXPECT_EQ(find_ic(IC_MOVE)->z.reg, reg("a"));
+  EXPECT_EQ(find_ic(IC_CALL)->q2.val.vmax, 2);
+}
+
+TEST_F(Calls, LiveScratchRegisterIsSavedAroundTheCall) {
+  var_desc *g = global("g", function(ty(T_INT), {}));
+  int a = get_scratch_register(T_INT, 0);
+  ASSERT_EQ(a, reg("a"));
+  append_reg_op(IC_MOVE, T_INT, a);
+  ExprNode *t = lower(call(id("g"), {}));
+  EXPECT_EQ(codes(), (std::vector<int>{IC_ALLOCREG, IC_MOVE, IC_MOVEFROMREG, IC_CALL, IC_ALLOCREG,
+                                       IC_GETRETURN, IC_MOVETOREG}))
+      << dump();
+  EXPECT_EQ(find_ic(IC_MOVEFROMREG)->q1.reg, a);
+  EXPECT_EQ(find_ic(IC_MOVETOREG)->z.reg, a);
+  EXPECT_EQ(find_ic(IC_MOVETOREG)->q1.v, find_ic(IC_MOVEFROMREG)->z.v);
+  EXPECT_TRUE(find_ic(IC_MOVEFROMREG)->z.v->flags & V_ADDRESS_TAKEN);
+  // The accumulator is restored, so the result goes to the next usable register.
+  EXPECT_EQ(t->o.reg, reg("r0"));
+  (void)g;
+}
+
+TEST_F(Calls, CalleeThatKeepsTheRegisterNeedsNoSave) {
+  var_desc *g = global("g", function(ty(T_VOID), {}));
+  function_info *fi = fi_of(g);
+  fi->flags |= FI_ALL_REGS;
+  fi->regs_changed = uint64_t{1} << reg("r0");
+  int a = get_scratch_register(T_INT, 0);
+  append_reg_op(IC_MOVE, T_INT, a);
+  lower(call(id("g"), {}));
+  EXPECT_EQ(count_of(IC_MOVEFROMREG), 0) << dump();
+  EXPECT_EQ(count_of(IC_MOVETOREG), 0);
+}
+
+TEST_F(Calls, ArgumentRegisterHoldingALiveValueIsSavedAndReloaded) {
+  global("h", function(ty(T_VOID), {ty(T_INT)}));
+  local("x", ty(T_INT));
+  int a = get_scratch_register(T_INT, 0);
+  append_reg_op(IC_MOVE, T_INT, a);
+  lower(call(id("h"), {id("x")}));
+  EXPECT_EQ(codes(), (std::vector<int>{IC_ALLOCREG, IC_MOVE, IC_MOVEFROMREG, IC_MOVE, IC_CALL, IC_MOVETOREG}))
+      << dump();
+  EXPECT_EQ(find_ic(IC_MOVE, 1)->z.reg, a);
+  EXPECT_TRUE(register_is_allocated(a));
+  EXPECT_EQ(scratch.state[a], REG_SCRATCH);
+}
+
+TEST_F(Calls, NestedCallKeepsTheOuterArgumentRegister) {
+  global("h", function(ty(T_INT), {ty(T_INT)}));
+  global("k", function(ty(T_INT), {ty(T_INT), ty(T_INT)}));
+  // k(1, h(2)): h's result is computed first, then 1 goes into the accumulator.
+  lower(call(id("k"), {num(1), call(id("h"), {num(2)})}));
+  EXPECT_EQ(count_of(IC_CALL), 2) << dump();
+  IC *outer = find_ic(IC_GETRETURN, 1);
+  ASSERT_NE(outer, nullptr) << dump();
+  for (int r = 1; r <= MAXR; r++) {
+    if (r != outer->z.reg) {
+      EXPECT_EQ(scratch.state[r], REG_FREE) << regnames[r] << dump();
+    }
+  }
+}
+
+TEST_F(Calls, StructureResultGoesThroughTheHiddenPointer) {
+  struct_desc *sd = add_sd(new_struct_desc(1), T_STRUCT);
+  sd->members[0].identifier = mystrdup("m");
+  sd->members[0].type = ty(T_LONG);
+  sd->members[0].align = 1;
+  set_sd_complete(sd);
+  type_desc *s = ty(T_STRUCT);
+  s->exact = sd;
+  global("g", function(s, {}));
+  ExprNode *t = lower(call(id("g"), {}));
+  IC *gr = find_ic(IC_GETRETURN);
+  ASSERT_NE(gr, nullptr) << dump();
+  EXPECT_EQ(gr->z.flags & OP_VAR, OP_VAR);
+  EXPECT_EQ(t->o.v, gr->z.v);
+  IC *c = find_ic(IC_CALL);
+  ASSERT_EQ(c->arg_cnt, 1);
+  EXPECT_EQ(c->arg_list[0]->q1.flags & VARADR, VARADR);
+  EXPECT_EQ(c->arg_list[0]->q1.v, gr->z.v);
+}
+
+TEST_F(Calls, OptimizerOnMovesRegisterArgumentsThroughVolatileRegisterVariables) {
+  optflags = OPTIMIZER_ON;
+  global("g", function(ty(T_INT), {ty(T_INT), ty(T_INT)}));
+  local("x", ty(T_INT));
+  ExprNode *t = lower(call(id("g"), {id("x"), num(2)}));
+  EXPECT_EQ(count_of(IC_ALLOCREG) + count_of(IC_FREEREG), 0) << dump();
+  IC *c = find_ic(IC_CALL);
+  ASSERT_EQ(c->arg_cnt, 2) << dump();
+  IC *m = c->arg_list[1];
+  EXPECT_EQ(m->code, IC_MOVE);
+  ASSERT_TRUE(m->z.flags & OP_VAR);
+  EXPECT_EQ(m->z.v->reg, reg("a"));
+  EXPECT_TRUE(m->z.v->vtyp->flags & Q_VOLATILE);
+  ASSERT_NE(c->next, nullptr);
+  EXPECT_EQ(c->next->code, IC_NOP);
+  EXPECT_EQ(c->next->q1.v, m->z.v);
+  EXPECT_EQ(t->o.flags, OP_VAR | OP_SCRATCH);
+}
+
+TEST_F(Calls, LibraryCallOnOperandsEndsWithGetReturn) {
+  optflags = OPTIMIZER_ON;
+  var_desc *x = local("x", ty(T_INT));
+  operand q1{}, q2{}, result{};
+  q1.flags = OP_VAR;
+  q1.v = x;
+  q2.flags = OP_CONST;
+  q2.val = make_int_constant(5, T_INT);
+  IC *g = gen_libcall("__mulint16", &q1, T_INT, &q2, T_INT, &result);
+  ASSERT_NE(g, nullptr) << dump();
+  EXPECT_EQ(g, last_ic);
+  EXPECT_EQ(g->code, IC_GETRETURN);
+  EXPECT_TRUE(same_operand(&g->z, &result));
+  EXPECT_EQ(count_of(IC_CALL), 1);
+}
+
+TEST_F(Calls, LibraryCallWithoutOptimizerReturnsItsGetReturn) {
+  var_desc *x = local("x", ty(T_INT));
+  operand q1{}, result{};
+  q1.flags = OP_VAR;
+  q1.v = x;
+  IC *g = gen_libcall("__mulint16", &q1, T_INT, &q1, T_INT, &result);
+  ASSERT_NE(g, nullptr) << dump();
+  EXPECT_EQ(g->code, IC_GETRETURN);
+  EXPECT_EQ(result.reg, reg("a"));
+}
+
+TEST_F(Calls, CallThroughAPointerDereferencesIt) {
+  type_desc *ft = function(ty(T_INT), {ty(T_INT)});
+  var_desc *fp = local("fp", ty(pointer_kind_of_type(ft), ft));
+  ExprNode *t = lower(call(id("fp"), {num(1)}));
+  IC *c = find_ic(IC_CALL);
+  ASSERT_NE(c, nullptr) << dump();
+  EXPECT_EQ(c->q1.flags & (DREFOBJ | OP_VAR), DREFOBJ | OP_VAR) << dump();
+  EXPECT_EQ(c->q1.v, fp);
+  EXPECT_EQ(t->o.reg, reg("r0")) << dump();  // the accumulator still holds the argument
+}
+
+TEST_F(Calls, SuppressedCallLeavesNoICsAndNoRegisters) {
+  global("g", function(ty(T_INT), {ty(T_INT), ty(T_INT)}));
+  ExprNode *t = op(IC_CALL, id("g"));
+  add_argument(t, num(1));
+  add_argument(t, num(2));
+  trees.push_back(t);
+  ASSERT_TRUE(type_expression(t, nullptr));
+  ic_suppressed = true;
+  lower_expr(t, 0, 0);
+  ic_suppressed = false;
+  EXPECT_EQ(first_ic, nullptr);
+  for (int r = 1; r <= MAXR; r++) EXPECT_EQ(scratch.state[r], REG_FREE) << regnames[r];
+  EXPECT_EQ(t->o.flags, OP_REG | OP_SCRATCH);
+}
+
+TEST_F(Calls, NewFunctionStartsWithFreshRegisters) {
+  int a = get_scratch_register(T_INT, 0);
+  var_desc *f = global("f", function(ty(T_VOID), {}));
+  typing.current_function = f;
+  EXPECT_FALSE(register_is_allocated(a));
+  EXPECT_EQ(register_allocations(a), 0);
+  typing.current_function = nullptr;
+}
+
+// Beyond the prototype: float becomes double and char int; within it short
+// pushes keep the parameter's type.
+TEST_F(Calls, ArgumentTypesBeyondAndWithinThePrototype) {
+  global("p", function(ty(T_INT), {ty(T_INT)}, true, true));  // int p(int, ...)
+  global("s", function(ty(T_VOID), {ty(T_INT), ty(T_CHAR)}));
+  local("fl", ty(T_FLOAT));
+  local("c", ty(T_CHAR));
+  lower(call(id("p"), {num(1), id("fl"), id("c")}));
+  EXPECT_EQ(find_ic(IC_PUSH, 0)->typf & TYPE_MASK, T_INT) << dump();
+  EXPECT_EQ(find_ic(IC_PUSH, 1)->typf & TYPE_MASK, T_DOUBLE) << dump();
+  EXPECT_EQ(find_ic(IC_CALL)->arg_cnt, 3);
+  free_IC(first_ic);
+  first_ic = last_ic = nullptr;
+  short_push = true;
+  lower(call(id("s"), {num(1), id("c")}));
+  short_push = false;
+  IC *push = find_ic(IC_PUSH);
+  ASSERT_NE(push, nullptr) << dump();
+  EXPECT_EQ(push->typf & TYPE_MASK, T_CHAR);
+  EXPECT_EQ(push->q2.val.vmax, 2);  // the slot keeps the argument alignment
+  EXPECT_EQ(push->z.val.vmax, 1);
+}

@@ -1,0 +1,369 @@
+// Function definitions parsed from source text: the checks and their
+// messages, old-style and prototype parameters, __func__, the implicit
+// return 0 of main, variable-length arrays with their support calls and the
+// jump fixes, and the hand-off (IC dumps, code generator hooks).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "frontend/declaration.h"
+#include "frontend/declaration_function.h"
+#include "frontend/declaration_init.h"
+#include "frontend/declaration_symbols.h"
+#include "frontend/parse_expr.h"
+#include "frontend/statements.h"
+#include "frontend/token_stream.h"
+#include "frontend/type_expr.h"
+#include "ic/lower.h"
+#include "ic/scratch.h"
+#include "machines/target.h"
+#include "main/diag.h"
+#include "main/driver.h"
+#include "main/function_info.h"
+#include "main/pragma.h"
+#include "main/settings.h"
+#include "preprocessor/preprocessor.h"
+#include "supp/ic.h"
+#include "supp/types.h"
+
+namespace {
+
+constexpr int C99_FEATURES = 0x5900F | 0x2100;
+constexpr int C89_FEATURES = 0x5900F;
+
+struct run_ended : std::runtime_error {
+  run_ended() : std::runtime_error("raus") {}
+};
+[[noreturn]] void throw_on_exit(int) { throw run_ended(); }
+
+std::string read_all(FILE *f) {
+  std::string s;
+  std::rewind(f);
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+  return s;
+}
+
+class Func : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    target_init();
+    pp_init_globals();
+  }
+
+  void SetUp() override {
+    diag_reset();
+    make_c99_messages_mandatory();
+    diag.max_errors = 0;
+    reset_symbols();
+    connect_initializer_hooks();
+    symbol_hook.emit_static_data = nullptr;
+    connect_lowering_hooks();
+    connect_scratch_hooks();
+    connect_statement_hooks();
+    connect_function_definitions();
+    raus_hook.exit_run = throw_on_exit;
+    current_definition = function_definition_state{};
+    pragma_state_reset();
+    c99_mode = true;
+    optflags = 0;
+    debug_mask = 0;
+    noasm_mode = true;
+    codegen_hook = code_generator_hooks{};
+    drv.ic1 = std::tmpfile();
+    drv.ic2 = std::tmpfile();
+  }
+
+  void TearDown() override {
+    debug_mask = 0;
+    if (diag.raus_running) {
+      drv.ic1 = drv.ic2 = nullptr;  // closed by raus
+    }
+    reset_symbols();
+    if (drv.ic1) std::fclose(drv.ic1);
+    if (drv.ic2) std::fclose(drv.ic2);
+    drv.ic1 = drv.ic2 = nullptr;
+    free_IC(first_ic);
+    first_ic = last_ic = nullptr;
+    raus_hook.exit_run = nullptr;
+    codegen_hook = code_generator_hooks{};
+    diag_reset();
+  }
+
+  // Parses `source` as a translation unit (file scope stays open) and returns
+  // the message headers (echoed source lines dropped).
+  std::string parse(const std::string &source) {
+    ::testing::internal::CaptureStderr();
+    pp_start_unit_text(source.data(), source.size(), "t.c", c99_mode ? C99_FEATURES : C89_FEATURES);
+    token_stream_start_unit(nullptr, "t.c", nullptr, nullptr);
+    set_pragma_handler(handle_pragma);
+    next_token();
+    enter_file_scope();
+    try {
+      parse_external_declarations();
+    } catch (const run_ended &) {
+      ended = true;
+    }
+    pp_release_unit();
+    return headers(::testing::internal::GetCapturedStderr());
+  }
+
+  static std::string headers(const std::string &messages) {
+    std::string out;
+    size_t start = 0;
+    while (start < messages.size()) {
+      size_t end = messages.find('\n', start);
+      if (end == std::string::npos) end = messages.size();
+      std::string line = messages.substr(start, end - start);
+      if (!line.empty() && line[0] != '>') out += line + "\n";
+      start = end + 1;
+    }
+    return out;
+  }
+
+  std::string ic1() { return drv.ic1 && !ended ? read_all(drv.ic1) : ""; }
+  std::string ic2() { return drv.ic2 && !ended ? read_all(drv.ic2) : ""; }
+
+  static var_desc *var(const char *name) { return find_var(name, 0); }
+
+  bool ended = false;
+};
+
+bool has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+
+size_t count(const std::string &text, const std::string &part) {
+  size_t n = 0;
+  for (size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + 1)) ++n;
+  return n;
+}
+
+// ---- checks of a definition --------------------------------------------------------
+
+TEST_F(Func, ChecksOfADefinitionGiveTheirMessages) {
+  struct {
+    const char *source;
+    const char *message;  // part of the expected messages
+  } cases[] = {
+      {"static int g(void) { return 1; } static int g(void) { return 2; }",
+       "error 33 in line 1 of \"t.c\": redefinition of function <g>"},
+      {"typedef int t(void) { return 1; }", "error 34 in line 1 of \"t.c\": invalid storage-class for function"},
+      {"void main(void) { }", "warning 121 in line 1 of \"t.c\": return type of main is not int"},
+      {"int f(void) { }", "warning 173 in function \"f\": function <f> has no return statement"},
+      {"f(a) int c; { return a; }", "error 37 in line 1 of \"t.c\": <c> is no parameter"},
+      {"int f(a) int a; int a; { return a; }", "warning 69 in line 1 of \"t.c\": redeclaration of parameter <a>"},
+      {"int f(a) static int a; { return a; }",
+       "warning 122 in line 1 of \"t.c\": invalid storage-class for function parameter"},
+      {"int f(int); int f(a) long a; { return 0; }",
+       "warning 123 in line 1 of \"t.c\": formal parameters conflict with parameter-type-list"},
+      {"int f(a) __reg(\"r1\") int a; { return a; }",
+       "warning 219 in line 1 of \"t.c\": '__reg' used in old-style function definition"},
+      {"int f(a, b) int a; *b; { return 0; }", "warning 125 in line 1 of \"t.c\": no declaration-specifier, used int"},
+      {"int f(a) int; { return 0; }", "warning 126 in line 1 of \"t.c\": no declarator in prototype"},
+  };
+  for (const auto &c : cases) {
+    SetUp();
+    EXPECT_TRUE(has(parse(c.source), c.message)) << c.source;
+    TearDown();
+  }
+}
+
+TEST_F(Func, ExternSpelledDefinitionWarnsUnlessInline) {
+  note_definition_specifiers(SC_EXTERN, false, true);
+  EXPECT_TRUE(has(parse("extern int e(void) { return 1; }"), "warning 120 in line 1 of \"t.c\": function definition after 'extern'"));
+  TearDown();
+  SetUp();
+  note_definition_specifiers(SC_EXTERN, true, true);
+  EXPECT_EQ(parse("extern inline int e(void) { return 1; }"), "");
+}
+
+TEST_F(Func, CleanDefinitionsGiveNoMessages) {
+  EXPECT_EQ(parse("int f(int a) { return a; } static int g(void) { return 0; } int main(void) { return g(); }"), "");
+  EXPECT_TRUE(var("f")->flags & V_DEFINED);
+}
+
+TEST_F(Func, MainWithoutReturnWarnsOnlyWhenTheWeakerMessageIsOn) {
+  EXPECT_EQ(parse("int main(void) { }"), "");
+  TearDown();
+  SetUp();
+  warn_handler("=174");
+  EXPECT_TRUE(has(parse("int main(void) { }"), "warning 174 in function \"main\": function <main> has no return"));
+}
+
+TEST_F(Func, DefinitionInsideABodyIsReportedAndSkipped) {
+  std::string m = parse("int f(void) { int g(void) { return 1; } return 2; } int h;");
+  EXPECT_TRUE(has(m, "error 32")) << m;
+  EXPECT_NE(var("h"), nullptr);
+}
+
+TEST_F(Func, UndeclaredExternalDefinitionWarnsWhenEnabled) {
+  warn_handler("=168");
+  note_definition_specifiers(0, false, false);
+  EXPECT_TRUE(has(parse("int f(void) { return 0; }"), "no declaration of global variable <f> before definition"));
+}
+
+// ---- parameters ------------------------------------------------------------------------
+
+TEST_F(Func, OldStyleParametersDefaultToIntAndFloatArrivesAsDouble) {
+  warn_handler("=124");
+  std::string m = parse("f(a, b) char *a; { return b; } double g(x) float x; { return x; }");
+  EXPECT_EQ(count(m, "parameter type defaults to int"), 1u) << m;
+  std::string d = ic1();
+  // The float is converted from the double slot on entry.
+  EXPECT_TRUE(has(d, "function g\n\tconvert float ")) << d;
+  EXPECT_TRUE(has(d, " from double")) << d;
+}
+
+TEST_F(Func, EmptyParameterListOfADefinitionIsVoid) {
+  parse("int f() { return 0; }");
+  const type_desc *t = var("f")->vtyp;
+  ASSERT_NE(t->exact, nullptr);
+  ASSERT_EQ(t->exact->count, 1);
+  EXPECT_EQ(type_code_of(t->exact->members[0].type->flags), T_VOID);
+}
+
+TEST_F(Func, ParameterInTheAccumulatorIsLoadedIntoItsSlot) {
+  parse("int f(int a) { return a; }");
+  std::string one = ic1(), two = ic2();
+  ASSERT_TRUE(has(one, "function f\n")) << one;
+  // Without -O the second dump is the first plus the parameter loading.
+  EXPECT_GT(two.size(), one.size());
+  EXPECT_TRUE(has(two, "(a)")) << two;
+}
+
+// ---- __func__ and main -------------------------------------------------------------
+
+TEST_F(Func, FuncNameIsAStaticCharArrayWithTheName) {
+  EXPECT_EQ(parse("const char *p; void f(void) { p = __func__; }"), "");
+  EXPECT_TRUE(has(ic1(), "(__func__)"));
+  TearDown();
+  SetUp();
+  c99_mode = false;
+  EXPECT_TRUE(has(parse("const char *p; void f(void) { p = __func__; }"), "error"));
+}
+
+TEST_F(Func, MainReturnsZeroWhenFallingOffTheEndInC99Only) {
+  parse("int main(void) { }");
+  std::string d = ic1();
+  EXPECT_TRUE(has(d, "\tset-return int #")) << d;
+  TearDown();
+  SetUp();
+  c99_mode = false;
+  parse("int main() { }");
+  EXPECT_FALSE(has(ic1(), "set-return"));
+}
+
+// ---- variable-length arrays ---------------------------------------------------------
+
+TEST_F(Func, VlaBlockSavesAllocatesAndRestores) {
+  EXPECT_EQ(parse("void use(char *); void f(int n) { { char buf[n]; use(buf); } }"), "");
+  std::string d = ic1();
+  EXPECT_TRUE(has(d, "(__oldvlasp)")) << d;
+  EXPECT_TRUE(has(d, "(__allocvla)")) << d;
+  EXPECT_TRUE(has(d, "(__resetvlasp)")) << d;
+  // n times the element size 1: the multiplication became a shift by 0.
+  EXPECT_TRUE(has(d, "\tlsl unsigned int ")) << d;
+  var_desc *reset = find_ext_var("__resetvlasp");
+  ASSERT_NE(reset, nullptr);
+  ASSERT_NE(reset->fi, nullptr);
+  EXPECT_STREQ(reset->fi->inline_asm, "\ttcs");
+  EXPECT_STREQ(find_ext_var("__allocvla")->fi->inline_asm, "\ttsc\n\tsec\n\tsbc\tr0\n\ttcs\n\tina\n\tldx\t#0");
+  EXPECT_STREQ(find_ext_var("__oldvlasp")->fi->inline_asm, "\ttsc\n\tldx\t#0");
+}
+
+TEST_F(Func, TwoDimensionalVlaMultipliesEachLevel) {
+  parse("struct three { char c[3]; }; void use(struct three *); "
+        "void f(int n, int m) { struct three a[n][m]; use(a[0]); }");
+  std::string d = ic1();
+  EXPECT_EQ(count(d, "\tmul unsigned int "), 2u) << d;
+}
+
+TEST_F(Func, BreakAndReturnLeavingAVlaBlockResetTheStackPointer) {
+  parse("void use(char *); void f(int n) { while (n) { char b[n]; if (n == 3) break; use(b); } "
+        "for (;;) { char c[n]; if (n) return; use(c); } }");
+  std::string d = ic1();
+  // Two block ends and the two leaving jumps.
+  EXPECT_EQ(count(d, "(__resetvlasp)"), 4u) << d;
+}
+
+TEST_F(Func, ConditionalGotoOutOfVlaScopeBecomesInverseBranchAroundReset) {
+  parse("void use(char *); void f(int x, int n) { { char b[n]; use(b); if (x == 0) goto out; use(b); } out: ; }");
+  std::string d = ic1();
+  size_t bne = d.find("\tbne L");
+  ASSERT_NE(bne, std::string::npos) << d;
+  size_t reset = d.find("(__resetvlasp)", bne);
+  size_t bra = d.find("\tbra L", bne);
+  ASSERT_NE(reset, std::string::npos) << d;
+  ASSERT_NE(bra, std::string::npos) << d;
+  EXPECT_LT(reset, bra) << d;
+}
+
+TEST_F(Func, GotoIntoVlaScopeIsFatal) {
+  std::string m = parse("void use(char *); void f(int n) { goto in; { char b[n]; in: use(b); } }");
+  EXPECT_TRUE(has(m, "jump into scope of variable-length-array")) << m;
+  EXPECT_TRUE(ended);
+}
+
+TEST_F(Func, StaticVlaIsReportedOnce) {
+  std::string m = parse("void f(int n) { static int a[n]; }");
+  EXPECT_EQ(count(m, "variable-length array must have auto storage-class"), 1u) << m;
+}
+
+// ---- hand-off ------------------------------------------------------------------------------
+
+struct recorded_call {
+  int calls = 0;
+  int64_t frame = -1;
+  std::string name;
+};
+recorded_call gen_seen;
+
+void fake_gen_code(FILE *, IC *first, var_desc *v, int64_t frame) {
+  ++gen_seen.calls;
+  gen_seen.frame = frame;
+  gen_seen.name = v->identifier;
+  EXPECT_NE(first, nullptr);
+}
+uint64_t fake_used_registers() { return uint64_t{1} << 8; }  // r0 of the pair r0/r1
+
+TEST_F(Func, CodeGeneratorHookRunsAndRegisterUsageCoversPairs) {
+  gen_seen = recorded_call{};
+  noasm_mode = false;
+  FILE *out = std::tmpfile();
+  drv.out = out;
+  codegen_hook.gen_code = fake_gen_code;
+  codegen_hook.used_registers = fake_used_registers;
+  parse("int f(int a) { int b[3]; b[0] = a; return b[0]; }");
+  drv.out = nullptr;
+  std::fclose(out);
+  EXPECT_EQ(gen_seen.calls, 1);
+  EXPECT_EQ(gen_seen.name, "f");
+  EXPECT_GE(gen_seen.frame, 6);
+  var_desc *f = var("f");
+  ASSERT_NE(f->fi, nullptr);
+  EXPECT_TRUE(f->flags & V_GENERATED);
+  EXPECT_TRUE(f->fi->flags & FI_ALL_REGS);
+  int halves[2];
+  ASSERT_NE(register_pair_halves(40, halves), 0);
+  EXPECT_EQ(halves[0], 8);
+  EXPECT_TRUE(f->fi->regs_changed & (uint64_t{1} << 40));
+}
+
+TEST_F(Func, FunctionsWithErrorsAreNotHandedOn) {
+  parse("int f(void) { return undeclared_thing; }");
+  EXPECT_FALSE(has(ic1(), "function f"));
+}
+
+TEST_F(Func, DebugTracesOfADefinition) {
+  debug_mask = 1;
+  ::testing::internal::CaptureStdout();
+  parse("int f() { return 0; }");
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(has(out, "Funktionsdefinition! f 0x")) << out;
+  EXPECT_TRUE(has(out, "prototype converted to (void)\n")) << out;
+}
+
+}  // namespace

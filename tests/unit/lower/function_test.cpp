@@ -1,0 +1,137 @@
+// Whole functions through the front end and the lowering: the ic1 dump of
+// small functions that use the operators, conditions, bit-fields, strings
+// and initializers.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "frontend/declaration.h"
+#include "frontend/declaration_function.h"
+#include "frontend/declaration_init.h"
+#include "frontend/declaration_symbols.h"
+#include "frontend/statements.h"
+#include "frontend/token_stream.h"
+#include "ic/lower.h"
+#include "ic/scratch.h"
+#include "machines/target.h"
+#include "main/diag.h"
+#include "main/driver.h"
+#include "main/pragma.h"
+#include "main/settings.h"
+#include "opt/opt.h"
+#include "preprocessor/preprocessor.h"
+#include "supp/ic.h"
+
+namespace {
+
+constexpr int C99_FEATURES = 0x5900F | 0x2100;
+
+struct run_ended : std::runtime_error {
+  run_ended() : std::runtime_error("raus") {}
+};
+[[noreturn]] void throw_on_exit(int) { throw run_ended(); }
+
+class LowerFunction : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    target_init();
+    pp_init_globals();
+  }
+
+  void SetUp() override {
+    diag_reset();
+    diag.max_errors = 0;
+    reset_symbols();
+    connect_initializer_hooks();
+    symbol_hook.emit_static_data = nullptr;
+    connect_lowering_hooks();
+    connect_scratch_hooks();
+    connect_statement_hooks();
+    connect_function_definitions();
+    raus_hook.exit_run = throw_on_exit;
+    pragma_state_reset();
+    c99_mode = true;
+    optflags = 0;
+    debug_mask = 0;
+    noasm_mode = true;
+    merge_strings = false;
+    drv.ic1 = std::tmpfile();
+  }
+
+  void TearDown() override {
+    reset_symbols();
+    if (drv.ic1) std::fclose(drv.ic1);
+    drv.ic1 = nullptr;
+    free_IC(first_ic);
+    first_ic = last_ic = nullptr;
+    raus_hook.exit_run = nullptr;
+    diag_reset();
+  }
+
+  // The ic1 dump of a translation unit, with the messages in *messages.
+  std::string ic1(const std::string &source, std::string *messages = nullptr) {
+    ::testing::internal::CaptureStderr();
+    pp_start_unit_text(source.data(), source.size(), "t.c", C99_FEATURES);
+    token_stream_start_unit(nullptr, "t.c", nullptr, nullptr);
+    set_pragma_handler(handle_pragma);
+    next_token();
+    enter_file_scope();
+    try {
+      parse_external_declarations();
+    } catch (const run_ended &) {
+    }
+    pp_release_unit();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    if (messages) *messages = err;
+    std::string s;
+    std::rewind(drv.ic1);
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, drv.ic1)) > 0) s.append(buf, n);
+    return s;
+  }
+
+  static bool has(const std::string &dump, const std::string &text) { return dump.find(text) != std::string::npos; }
+};
+
+TEST_F(LowerFunction, MultiplicationByThreeCallsTheRuntimeRoutine) {
+  std::string d = ic1("int f(int a){return a*3;}");
+  EXPECT_TRUE(has(d, "call function 0+___mulint16(__mulint16)")) << d;
+  EXPECT_TRUE(has(d, "get-return int")) << d;
+  EXPECT_TRUE(has(d, "set-return int")) << d;
+}
+
+TEST_F(LowerFunction, MultiplicationStaysAnICWithOptimizer) {
+  optflags = OPT_ON;
+  std::string d = ic1("int f(int a){return a*3;}");
+  EXPECT_TRUE(has(d, "\tmul int ")) << d;
+  EXPECT_FALSE(has(d, "__mulint16")) << d;
+}
+
+TEST_F(LowerFunction, MixedFunctionLowersWithoutMessages) {
+  const char *source =
+      "struct s { int f:3; unsigned g:5; long l; };\n"
+      "long sum(struct s *p, int n, const char *t) {\n"
+      "  struct s local = { 1, n, 2L };\n"
+      "  long total = local.l;\n"
+      "  int i;\n"
+      "  for (i = 0; i < n && t[i]; i++) {\n"
+      "    total += p[i].g > 3 ? p[i].l : -p[i].f;\n"
+      "    p[i].g++;\n"
+      "    local.f = i;\n"
+      "  }\n"
+      "  total += (int[]){1, 2}[n & 1];\n"
+      "  return total + (t == \"x\") + !n;\n"
+      "}\n";
+  std::string messages;
+  std::string d = ic1(source, &messages);
+  EXPECT_EQ(diag.error_count, 0) << messages;
+  EXPECT_TRUE(has(d, "set-return long")) << d << messages;
+  EXPECT_TRUE(has(d, "\tlsr unsigned int")) << d;
+  EXPECT_TRUE(has(d, "\tor int")) << d;
+  EXPECT_TRUE(has(d, "add-int-to-pointer")) << d;
+}
+
+}  // namespace
