@@ -170,7 +170,7 @@ void splice(IC *first, IC *last) {
   last_ic = last;
 }
 
-// The switch of a case or default label, 0 when there is none.
+// Whether a case or default label stands inside a switch.
 bool inside_switch() { return statements.context.switch_id != 0 && statements.context.cases; }
 
 LabelEntry *switch_label(const char *name) {

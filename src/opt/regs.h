@@ -46,7 +46,7 @@ int begin_parameter_registers(register_parameter *list, int capacity);
 // register is placed at the list head, and a stack parameter that got a
 // register is loaded into it there.  Register parameters (in `params`) are
 // candidates too (their `given` is set); their loading is left to
-// do_load_parms.  An old-style float parameter on the stack is no candidate.
+// do_load_parms.
 void simple_regs(const var_desc *function, register_parameter *params, int count);
 
 // Moves every register parameter from its arrival register into the register

@@ -81,18 +81,34 @@ void emit_load(ic_chain &out, const pending_move &m) {
   if (m.source) chain_append(out, new_register_ic(IC_FREEREG, m.source));
 }
 
-// Breaks a cycle: the source of one move (a pair first, else the lowest
-// register) goes into a new temporary, which that move then reads.
+// A register source that some pending move waits for.
+bool awaited(const std::vector<pending_move> &moves, size_t i) {
+  if (!moves[i].source) return false;
+  for (size_t k = 0; k < moves.size(); k++)
+    if (k != i && regs_overlap(moves[k].target, moves[i].source)) return true;
+  return false;
+}
+
+// Breaks a cycle: the awaited source of one move (a pair first, else the
+// lowest register) goes into a new temporary, which that move then reads.
+// Every call removes one register source, so the loading ends.
 void save_one_source(ic_chain &out, std::vector<pending_move> &moves) {
-  size_t pick = 0;
-  for (size_t i = 1; i < moves.size(); i++) {
+  size_t pick = moves.size();
+  for (size_t i = 0; i < moves.size(); i++) {
+    if (!awaited(moves, i)) continue;
+    if (pick == moves.size()) {
+      pick = i;
+      continue;
+    }
     bool better_pair = is_pair(moves[i].source) && !is_pair(moves[pick].source);
     bool same_kind = is_pair(moves[i].source) == is_pair(moves[pick].source);
     if (better_pair || (same_kind && moves[i].source < moves[pick].source)) pick = i;
   }
+  if (pick == moves.size()) ierror(0);  // blocked moves always await a source
   pending_move &m = moves[pick];
   int typf = arrival_type(m.v);
   m.saved = new_temporary(typf, (m.v->flags & V_FLOAT_AS_DOUBLE) ? nullptr : m.v->vtyp);
+  m.saved->flags |= V_USED | V_ASSIGNED;
   const type_desc *t = m.saved->vtyp;
   chain_append(out, new_register_ic(IC_ALLOCREG, m.source));
   chain_append(out, new_move(IC_MOVE, typf, 0, register_operand(m.source), variable_operand(m.saved, 0),

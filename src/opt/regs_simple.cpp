@@ -79,7 +79,9 @@ bool names_parameter(const struct_desc *sd, const char *name) {
 // variable counts: loading a local from its slot needlessly is harmless,
 // missing a parameter is not.
 bool is_stack_parameter(const var_desc *function, const var_desc *v, bool outer) {
-  if (v->flags & V_REG_PARAMETER) return false;
+  // The float that an old-style float from the stack is converted into is a
+  // local of the same name; its double slot is the parameter.
+  if (v->flags & (V_REG_PARAMETER | V_FLOAT_AS_DOUBLE)) return false;
   if (v->offset < 0) return true;
   if (!outer) return false;
   const type_desc *t = function ? function->vtyp : nullptr;
@@ -87,14 +89,12 @@ bool is_stack_parameter(const var_desc *function, const var_desc *v, bool outer)
   return names_parameter(t->exact, v->identifier) || names_parameter(t->exact, v->alt_name);
 }
 
-bool is_candidate(simple_state &s, const var_desc *function, var_desc *v, bool outer, int r) {
+bool is_candidate(simple_state &s, var_desc *v, int r) {
   if (v->storage_class != SC_AUTO && v->storage_class != SC_REGISTER) return false;
   register_parameter *param = parameter_record(s, v);
   if (param ? param->given != 0 : v->reg != 0) return false;
   if (!v->vtyp || (v->vtyp->flags & Q_VOLATILE) || (v->flags & V_ADDRESS_TAKEN)) return false;
   if (s.excluded.count(v)) return false;
-  // The slot of an old-style float parameter holds a double.
-  if ((v->flags & V_FLOAT_AS_DOUBLE) && is_stack_parameter(function, v, outer)) return false;
   return v->usage > 0 && register_usable(r, type_word(v->vtyp), 0);
 }
 
@@ -112,12 +112,12 @@ struct choice {
   bool outer = false;
 };
 
-choice most_used_candidate(simple_state &s, const var_desc *function, int r) {
+choice most_used_candidate(simple_state &s, int r) {
   local_variables lists = local_variables_hook ? local_variables_hook() : local_variables{};
   choice best;
   for (int k = 0; k < 2; k++) {
     for (var_desc *v = k == 0 ? lists.outer : lists.inner; v; v = v->next) {
-      if (!is_candidate(s, function, v, k == 0, r)) continue;
+      if (!is_candidate(s, v, r)) continue;
       if (!best.v || v->usage > best.v->usage) best = choice{v, k == 0};
     }
   }
@@ -149,7 +149,7 @@ void simple_regs(const var_desc *function, register_parameter *params, int count
   ic_chain allocs, loads;
   for (int r = 1; r <= MAXR; r++) {
     if (!register_offered(s, r)) continue;
-    choice c = most_used_candidate(s, function, r);
+    choice c = most_used_candidate(s, r);
     if (!c.v) continue;
     var_desc *v = c.v;
     if (debug_mask & DEBUG_REGS_SIMPLE)

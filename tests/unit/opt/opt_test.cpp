@@ -255,6 +255,7 @@ TEST_F(Opt, LoadingOrderSurvivesChainsAndCycles) {
       {"swap", {{r(0), r(1)}, {r(1), r(0)}}, true},
       {"rotation of three", {{r(0), r(1)}, {r(1), r(2)}, {r(2), r(0)}}, true},
       {"pair swapped with a single", {{rpair(2), r(0)}, {r(0), r(4)}}, true},
+      {"pair swapped with its halves' sources", {{rpair(0), rpair(2)}, {r(4), r(0)}, {r(5), r(1)}}, true},
       {"register kept", {{r(3), r(3)}, {r(0), 0}}, false},
   };
   const char *names[] = {"p0", "p1", "p2"};

@@ -1,5 +1,5 @@
-// Bad and large input: deep nesting ends with a message instead of a crash,
-// long functions with many labels and cases compile.
+// Bad and large input: deep nesting ends with a message instead of a crash;
+// long functions with many labels, gotos and cases compile completely.
 #include "stmt_fixture.h"
 
 using namespace stmt_test;
@@ -12,27 +12,47 @@ std::string repeated(const std::string &part, int n) {
   return s;
 }
 
-}  // namespace
-
-TEST_F(Stmt, DeeplyNestedStatementsUpToTheLimitCompile) {
-  int n = 3990;
-  EXPECT_EQ(compile("int g; void f(int a) { " + repeated("if (a) ", n) + "g = 1; }"), "");
-  EXPECT_EQ(count(dump, "test int"), static_cast<size_t>(n));
+std::string numbered(const char *format, int n) {
+  std::string s;
+  char buf[128];
+  for (int i = 0; i < n; ++i) {
+    std::snprintf(buf, sizeof buf, format, i, i);
+    s += buf;
+  }
+  return s;
 }
 
-TEST_F(Stmt, ProbeKinds) {
-  const char *parts[] = {"while (a) ", "switch (a) ", "do ", "for (;a;a--) ", "if (a) ; else ", "lab%d: goto lab%d; "};
-  for (const char *p : parts) {
-    next_unit();
-    std::string body;
-    std::string tail;
-    for (int i = 0; i < 3990; ++i) {
-      char buf[64];
-      snprintf(buf, sizeof buf, p, i);
-      body += buf;
-      if (std::string(p) == "do ") tail += " while (a);";
-    }
-    compile("int g; void f(int a) { " + body + "g = 1;" + tail + " }");
-    printf("%s: %zu messages\n", p, messages.size());
-  }
+}  // namespace
+
+TEST_F(Stmt, DeeplyNestedStatementsCompile) {
+  EXPECT_EQ(compile("int g; void f(int a) { " + repeated("if (a) while (a) ", 1990) + "g = 1; }"), "");
+  EXPECT_EQ(count(dump, "(while-loop)"), 1990u);
+}
+
+TEST_F(Stmt, TooDeeplyNestedStatementsEndTheRun) {
+  compile("void f(int a) { " + repeated("if (a) ", 10000) + "a = 1; }");
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(has(messages, "too many (4001) nested blocks")) << messages.substr(0, 200);
+}
+
+TEST_F(Stmt, UnbalancedBracesEndTheRunAtTheEndOfInput) {
+  compile("void f(int a) { if (a) { a = 1; ");
+  EXPECT_TRUE(ended);
+}
+
+TEST_F(Stmt, LongLabelChainsDoNotNest) {
+  // Each label labels the next one: 10000 labels stand before one statement.
+  EXPECT_EQ(compile("int g; void f(void) { " + numbered("l%d: ", 10000) + "g = 1; " + numbered("goto l%d; ", 10000) + "}"),
+            "");
+  EXPECT_EQ(count(dump, "\nL"), 10000u + 1u) << dump.substr(0, 200);  // and the exit label
+  EXPECT_TRUE(has(dump, "\tbra L3\n")) << dump.substr(dump.size() - 200);  // the first goto; the rest is dead
+}
+
+TEST_F(Stmt, ManyStatementsLabelsAndCases) {
+  std::string body = numbered("x%d: g = %d; ", 2000) + numbered("if (g == %d) goto x%d; ", 2000) + "switch (g) { " +
+                     numbered("case %d: g = %d; break; ", 2000) + "}";
+  EXPECT_EQ(compile("int g; void f(void) { " + body + " }"), "");
+  EXPECT_EQ(count(dump, "\ttest int"), 1u);  // g == 0
+  EXPECT_EQ(count(dump, "\tcompare int"), 3999u);
+  EXPECT_EQ(count(dump, "\tbeq "), 2000u);  // the switch dispatch
 }
