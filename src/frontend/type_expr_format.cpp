@@ -135,7 +135,7 @@ bool known_conversion(char c, bool printf_like) {
   return c != '\0' && std::strchr(printf_like ? "diouxXcspn" : "diouxcsnp", c) != nullptr;
 }
 
-// One conversion specification after its `%`; returns the position after it.
+// One conversion of a format string after its `%`; returns the position after it.
 size_t scan_conversion(format_scan &s, const std::string &f, size_t i) {
   bool suppressed = false;
   bool width_seen = false;

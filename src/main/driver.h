@@ -77,6 +77,9 @@ extern driver_hooks driver_hook;
 
 // Sets the hooks above to the stages that exist (src/main/stages.cpp).
 void install_compiler_stages();
+// Connects the front end, IC generation and function definitions to each
+// other (part of install_compiler_stages; tests of those stages use it alone).
+void connect_front_end_stages();
 
 // ---- cross-module mode -------------------------------------------------------------
 // Optimizes (real_gen 0) or generates (real_gen 1) one function kept as ICs.

@@ -23,6 +23,14 @@ void parse_source_unit() {
 
 }  // namespace
 
+void connect_front_end_stages() {
+  connect_initializer_hooks();
+  connect_lowering_hooks();
+  connect_scratch_hooks();
+  connect_statement_hooks();
+  connect_function_definitions();
+}
+
 void install_compiler_stages() {
   driver_hook.init_preprocessor = pp_stage_init;
   driver_hook.start_source_unit = pp_stage_start_source_unit;
@@ -30,9 +38,5 @@ void install_compiler_stages() {
   driver_hook.parse_unit = parse_source_unit;
   driver_hook.mark_earlier_unit_variables = mark_externals_from_earlier_unit;
   raus_hook.close_all_blocks = close_all_blocks;
-  connect_initializer_hooks();
-  connect_lowering_hooks();
-  connect_scratch_hooks();
-  connect_statement_hooks();
-  connect_function_definitions();
+  connect_front_end_stages();
 }

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "../common/front_end_test.h"
 #include "frontend/declaration.h"
 #include "frontend/declaration_function.h"
 #include "frontend/declaration_init.h"
@@ -31,23 +32,6 @@
 
 namespace {
 
-constexpr int C99_FEATURES = 0x5900F | 0x2100;
-constexpr int C89_FEATURES = 0x5900F;
-
-struct run_ended : std::runtime_error {
-  run_ended() : std::runtime_error("raus") {}
-};
-[[noreturn]] void throw_on_exit(int) { throw run_ended(); }
-
-std::string read_all(FILE *f) {
-  std::string s;
-  std::rewind(f);
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-  return s;
-}
-
 class Func : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -60,12 +44,8 @@ class Func : public ::testing::Test {
     make_c99_messages_mandatory();
     diag.max_errors = 0;
     reset_symbols();
-    connect_initializer_hooks();
+    connect_front_end_stages();
     symbol_hook.emit_static_data = nullptr;
-    connect_lowering_hooks();
-    connect_scratch_hooks();
-    connect_statement_hooks();
-    connect_function_definitions();
     raus_hook.exit_run = throw_on_exit;
     current_definition = function_definition_state{};
     pragma_state_reset();

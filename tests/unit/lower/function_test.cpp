@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "../common/front_end_test.h"
 #include "frontend/declaration.h"
 #include "frontend/declaration_function.h"
 #include "frontend/declaration_init.h"
@@ -26,13 +27,6 @@
 
 namespace {
 
-constexpr int C99_FEATURES = 0x5900F | 0x2100;
-
-struct run_ended : std::runtime_error {
-  run_ended() : std::runtime_error("raus") {}
-};
-[[noreturn]] void throw_on_exit(int) { throw run_ended(); }
-
 class LowerFunction : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -44,12 +38,8 @@ class LowerFunction : public ::testing::Test {
     diag_reset();
     diag.max_errors = 0;
     reset_symbols();
-    connect_initializer_hooks();
+    connect_front_end_stages();
     symbol_hook.emit_static_data = nullptr;
-    connect_lowering_hooks();
-    connect_scratch_hooks();
-    connect_statement_hooks();
-    connect_function_definitions();
     raus_hook.exit_run = throw_on_exit;
     pragma_state_reset();
     c99_mode = true;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "../common/front_end_test.h"
 #include "frontend/declaration.h"
 #include "frontend/declaration_function.h"
 #include "frontend/declaration_init.h"
@@ -26,17 +27,6 @@
 
 namespace {
 
-constexpr int C99_FEATURES = 0x5900F | 0x2100;
-
-std::string read_all(FILE *f) {
-  std::string s;
-  std::rewind(f);
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-  return s;
-}
-
 std::string replaced(std::string s, const std::string &from, const std::string &to) {
   for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
   return s;
@@ -54,12 +44,8 @@ class OptSource : public ::testing::Test {
     make_c99_messages_mandatory();
     diag.max_errors = 0;
     reset_symbols();
-    connect_initializer_hooks();
+    connect_front_end_stages();
     symbol_hook.emit_static_data = nullptr;
-    connect_lowering_hooks();
-    connect_scratch_hooks();
-    connect_statement_hooks();
-    connect_function_definitions();
     pragma_state_reset();
     c99_mode = true;
     debug_mask = 0;
