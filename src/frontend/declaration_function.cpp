@@ -227,9 +227,10 @@ void keep_variables(var_desc *v) {
 
 void definition_body(var_desc *v, type_desc *ftype) {
   enter_block();
-  function_detail::declare_parameters(ftype);
+  var_desc *result_pointer = function_detail::declare_parameters(ftype);
   if (c99_mode) declare_func_name(v->identifier);
   start_function_statements();
+  set_result_pointer(result_pointer);
   compound_statement();
   if (vla_save(1)) {
     vla_restore();
@@ -284,6 +285,7 @@ void place_exit_label() {
 
 void connect_function_definitions() {
   function_definition_hook = function_definition;
+  opt_hook.label_counter = label_count;
   vla_dimension_hook = vla_dimension;
   symbol_hook.vla_declared = vla_declared;
   symbol_hook.vla_restore = vla_restore;

@@ -78,7 +78,9 @@ extern const char *const vla_reset_function;   // "__resetvlasp"
 namespace function_detail {
 constexpr int64_t DEBUG_FUNCTIONS = 1;
 // Parameters of the definition at level 1 (old-style declarations read here).
-void declare_parameters(type_desc *function_type);
+// Returns the hidden result pointer, declared first when the result is
+// returned through memory (nullptr otherwise).
+var_desc *declare_parameters(type_desc *function_type);
 // Emits the C99 return 0 of main (when it applies) and the exit label, once.
 void place_exit_label();
 // The jump fixes after a body with variable-length arrays.

@@ -190,8 +190,7 @@ void add_float_from_stack_double(const parameter &p, type_desc *declared) {
   append_ic(ic);
 }
 
-void declare_old_style(std::vector<parameter> &list, type_desc *ftype) {
-  arg_state state{};
+void declare_old_style(std::vector<parameter> &list, type_desc *ftype, arg_state &state) {
   for (parameter &p : list) {
     type_desc *passed = promoted_copy(p.type);
     int arrival = argument_register(&state, passed, 0, ftype);
@@ -207,8 +206,7 @@ void declare_old_style(std::vector<parameter> &list, type_desc *ftype) {
   }
 }
 
-void declare_prototyped(std::vector<parameter> &list, type_desc *ftype) {
-  arg_state state{};
+void declare_prototyped(std::vector<parameter> &list, type_desc *ftype, arg_state &state) {
   for (parameter &p : list) {
     int arrival = p.reg ? p.reg : argument_register(&state, p.type, 0, ftype);
     add_parameter(p, p.type, arrival);
@@ -225,20 +223,38 @@ std::vector<parameter> copy_entries() {
   return list;
 }
 
+// A result that the back end returns through memory: the caller passes the
+// address of the object as the first argument (in the first argument
+// register or at the start of the parameter area), so the pointer is
+// declared, unnamed, before the written parameters.
+var_desc *declare_result_pointer(type_desc *ftype, arg_state &state) {
+  const type_desc *rt = ftype ? ftype->next : nullptr;
+  if (!rt || type_code_of(rt->flags) == T_VOID || return_register(rt) != 0) return nullptr;
+  type_desc *pointer = new_type(pointer_kind_of_type(rt), clone_typ(rt));
+  int arrival = argument_register(&state, pointer, 0, ftype);
+  parameter p{empty_identifier, nullptr, 0, 0};
+  var_desc *v = add_parameter(p, pointer, arrival);
+  v->flags |= V_USED;
+  return v;
+}
+
 }  // namespace
 
 namespace function_detail {
 
-void declare_parameters(type_desc *ftype) {
+var_desc *declare_parameters(type_desc *ftype) {
   std::vector<parameter> list = copy_entries();
+  arg_state state{};
+  var_desc *result_pointer = declare_result_pointer(ftype, state);
   if (last_parameters_old_style()) {
     read_old_style_declarations(list);
     check_against_prototype(list, ftype);
-    declare_old_style(list, ftype);
+    declare_old_style(list, ftype, state);
   } else {
-    declare_prototyped(list, ftype);
+    declare_prototyped(list, ftype, state);
   }
   for (parameter &p : list) freetyp(p.type);
+  return result_pointer;
 }
 
 }  // namespace function_detail

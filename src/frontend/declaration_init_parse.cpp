@@ -2,6 +2,7 @@
 // elision, string literals for character arrays, C99 designators, constant,
 // address-constant and run-time elements.
 #include <string>
+#include <vector>
 
 #include "frontend/declaration.h"
 #include "frontend/declaration_init.h"
@@ -35,6 +36,15 @@ ExprNode *pending_tree;
 // Type and position selected by the last designator.
 type_desc *designated_type;
 int64_t designated_position;
+// One level of a designator chain: the aggregate, the list of its elements
+// and the position selected in it.  The initializers after a designated
+// element continue in the innermost level (`.a[1] = 1, 2` sets a[2]).
+struct designated_level {
+  type_desc *type;
+  InitEntry **list;
+  int64_t position;
+};
+std::vector<designated_level> designator_path;
 
 int code_of(const type_desc *t) { return type_code_of(t->flags); }
 bool is_aggregate(const type_desc *t) {
@@ -344,6 +354,7 @@ InitEntry *array_designator(type_desc *t, InitEntry **list) {
   expect(tok_rbracket, MSG_RBRACKET_EXPECTED);
   designated_type = t->next;
   designated_position = index;
+  designator_path.push_back({t, list, index});
   return insert_with_hint(list, index);
 }
 
@@ -371,6 +382,7 @@ InitEntry *select_member(type_desc *t, InitEntry **list, int pos) {
   }
   designated_type = t->exact->members[pos].type;
   designated_position = pos;
+  designator_path.push_back({t, list, pos});
   return insert_with_hint(list, pos);
 }
 
@@ -391,6 +403,7 @@ InitEntry *member_designator(type_desc *t, InitEntry **list, const char *name) {
 // The designator chain after the first designator: sub-objects of the
 // selected element, then `=`.  Returns the entry finally selected.
 InitEntry *designation(type_desc *t, InitEntry **list, int64_t *top_position) {
+  designator_path.clear();
   InitEntry *e = designator(t, list);
   *top_position = designated_position;
   while (e && (at_kind(tok_lbracket) || at_kind(tok_dot))) {
@@ -422,13 +435,27 @@ bool continue_elided(const type_desc *t, int64_t pos, int64_t elements) {
   return true;
 }
 
-// Elements of an aggregate up to its `}` (braced) or until it is full.
-void elements(type_desc *t, InitEntry **list, bool braced) {
-  int64_t pos = 0, count = 0;
+void element_run(type_desc *t, InitEntry **list, bool braced, int64_t pos, int64_t count);
+
+// After the element a designator chain selected: the following elements
+// fill the rest of each enclosing sub-aggregate, innermost first, as an
+// elided list (the outermost level is the caller's own list).
+void continue_designated(const std::vector<designated_level> &path) {
+  for (size_t i = path.size(); i-- > 1;) {
+    const designated_level &level = path[i];
+    int64_t next = level.position + 1;
+    if (continue_elided(level.type, next, 1)) element_run(level.type, level.list, false, next, 1);
+  }
+}
+
+// Elements of an aggregate from position `pos` (`count` read before) up to
+// its `}` (braced) or until it is full.
+void element_run(type_desc *t, InitEntry **list, bool braced, int64_t pos, int64_t count) {
   InitEntry *hint = nullptr;
   while (!end_of_input && !at_kind(tok_rbrace)) {
     InitEntry *e = nullptr;
     type_desc *et = nullptr;
+    std::vector<designated_level> path;
     if (at_designator()) {
       if (!braced) break;
       hint_list = list;
@@ -437,6 +464,7 @@ void elements(type_desc *t, InitEntry **list, bool braced) {
       et = designated_type;
       hint = hint_entry;
       hint_list = nullptr;
+      if (e) path.swap(designator_path);  // an element may hold initializers of its own
     } else {
       if (code_of(t) != T_ARRAY) pos = next_member(t, pos);
       if (aggregate_full(t, pos, count)) {
@@ -455,6 +483,7 @@ void elements(type_desc *t, InitEntry **list, bool braced) {
     }
     if (e && et && !is_flexible_member(t, pos)) {
       element(et, e);
+      continue_designated(path);
     } else {
       if (e) error(MSG_FLEXIBLE_INITIALIZED);
       skip_one_element();
@@ -468,6 +497,8 @@ void elements(type_desc *t, InitEntry **list, bool braced) {
     }
   }
 }
+
+void elements(type_desc *t, InitEntry **list, bool braced) { element_run(t, list, braced, 0, 0); }
 
 void braced_aggregate(type_desc *t, InitEntry **list) {
   advance();

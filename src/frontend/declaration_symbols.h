@@ -142,6 +142,9 @@ int register_reservation_level(int r);       // -1: not reserved by a variable
 // ---- labels ------------------------------------------------------------------------
 // Label numbers of static variables (and of every other label of the unit).
 int new_label();
+// The last label number given out, without taking a new one (the optimizer
+// renumbers inlined bodies above it).
+int label_count();
 
 // ---- the driver's start-up ---------------------------------------------------------------
 // Creates the hash table of external identifiers with hash_size buckets; 0

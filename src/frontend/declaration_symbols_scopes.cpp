@@ -219,6 +219,7 @@ int register_reservation_level(int r) {
 }
 
 int new_label() { return ++tables.label_counter; }
+int label_count() { return tables.label_counter; }
 
 // ---- lists ----------------------------------------------------------------------
 

@@ -55,12 +55,15 @@ void place_in_frame(var_desc *v) {
 }
 
 // Parameters narrower than int are pushed as int unless short pushes exist.
+// A stack parameter's offset is negative so that it never looks like a frame
+// slot: the parameter at area position n gets -(n + 1), which the code
+// generator turns back into its place above the return address.
 void place_in_parameter_area(var_desc *v) {
   int64_t size = size_of(v->vtyp);
   int c = v->vtyp ? type_code_of(v->vtyp->flags) : T_INT;
   if ((c == T_CHAR || c == T_SHORT) && !short_push) size = sizetab[T_INT];
   int64_t offset = round_up(tables.parameter_offset, align_arguments);
-  v->offset = offset;
+  v->offset = -(offset + 1);
   tables.parameter_offset = offset + size;
   if (debug_mask & DEBUG_VARS) printf("parameter\n");
 }

@@ -127,7 +127,9 @@ ExprNode *sizeof_family() {
     error(MSG_NOT_EVALUATED);
     return make_int_node(result_type, op == OP_SIZEOF ? 0 : -1);
   }
-  ExprNode *node = make_int_node(result_type, operator_value(op, t));
+  // A variable-length array has its size at run time only.
+  ExprNode *node = op == OP_SIZEOF && has_dynamic_size(t) ? vla_size_expression(t, result_type)
+                                                          : make_int_node(result_type, operator_value(op, t));
   freetyp(t);
   return node;
 }

@@ -32,6 +32,11 @@ int promote(int t);
 // Default argument promotions (float -> double, then promote).
 int default_promotion(int t);
 
+// Typed tree of the run-time size in bytes of a variable-length array
+// type (type word size_word).  Its root is a "reinterpret" node, which a
+// later typing of the enclosing expression leaves as it is.
+ExprNode *vla_size_expression(const type_desc *t, int size_word);
+
 // ---- constants ----------------------------------------------------------------
 // Host values of a constant node (kind 47) of type word typf.
 struct host_value {

@@ -33,6 +33,7 @@ int type_unary(ExprNode *n) {
         return 0;
       }
       set_type_word(n, promote(l->ntyp->flags) & ~Q_VOLATILE);
+      convert_node(l, n->ntyp);
       break;
     default:  // IC_NEG
       if (!arith(c)) {
@@ -40,6 +41,7 @@ int type_unary(ExprNode *n) {
         return 0;
       }
       set_type_word(n, promote(l->ntyp->flags) & ~Q_VOLATILE);
+      convert_node(l, n->ntyp);
       break;
   }
   if (!typing.sizeof_depth && is_constant(l)) fold_binary(n);

@@ -265,7 +265,11 @@ int check_pointer_assignment(const type_desc *target, const type_desc *source) {
 
 int check_assignment(const type_desc *target, ExprNode *node) {
   if (!target || !node || !node->ntyp) ierror(0);
-  int tc = code_of(target), sc = node_code(node);
+  int tc = code_of(target);
+  // An array or function given to a scalar (a returned value) is used as a
+  // pointer; operands of assignments and arguments have decayed already.
+  if (is_scalar_code(tc)) decay(node);
+  int sc = node_code(node);
   if (is_arith_code(tc) && is_arith_code(sc)) {
     if (is_constant(node)) {
       // _Bool takes any value as 0 or 1: nothing is lost.

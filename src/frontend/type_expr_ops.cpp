@@ -50,6 +50,14 @@ void convert_node(ExprNode *n, const type_desc *t) {
 }  // namespace typing_detail
 
 namespace {
+// An operand converted to type word typf (enumerations count as int).
+void convert_to_word(ExprNode *n, int typf) {
+  if (!n->ntyp || (code_of(n->ntyp) == type_code_of(typf) && ((n->ntyp->flags ^ typf) & Q_UNSIGNED) == 0)) return;
+  type_desc *t = make_type(typf & (TYPE_MASK | Q_UNSIGNED));
+  convert_node(n, t);
+  freetyp(t);
+}
+
 // ---- assignment ------------------------------------------------------------------------
 int check_lvalue_target(ExprNode *l) {
   if (!l->lvalue) {
@@ -190,6 +198,7 @@ int pointer_offset(ExprNode *n, ExprNode *ptr, ExprNode *idx) {
   int st = size_type_word();
   int it = usual_conversions(idx->ntyp->flags, st) & ~Q_VOLATILE;
   if (type_code_of(it) < type_code_of(st)) it = st;
+  convert_to_word(idx, it);
   ExprNode *scale = has_dynamic_size(ptr->ntyp->next) ? runtime_size(ptr->ntyp->next, st)
                                                       : int_node(IC_PCONSTANT, st, size);
   ExprNode *pm = new_node(IC_PMULT, idx, scale);
@@ -247,10 +256,19 @@ int pointer_difference(ExprNode *n) {
 // Set while the operator node of op= is typed: its operands keep their places.
 bool compound_operator = false;
 
+// The operands of an arithmetic or bitwise node converted to its type.  The
+// left operand of op= is the assigned object itself: the lowering converts
+// its value.
+void convert_operands(ExprNode *n, bool compound) {
+  if (!compound) convert_to_word(n->left, word_of(n));
+  convert_to_word(n->right, word_of(n));
+}
+
 int additive(ExprNode *n) {
   int lc = node_code(n->left), rc = node_code(n->right);
   if (arith(lc) && arith(rc)) {
     set_type_word(n, usual_conversions(n->left->ntyp->flags, n->right->ntyp->flags));
+    convert_operands(n, compound_operator);
     return 1;
   }
   if (pointer(lc) && integer(rc)) return pointer_offset(n, n->left, n->right);
@@ -294,6 +312,7 @@ int type_binary(ExprNode *n, const type_desc *ctx, bool left_typed, bool compoun
         return 0;
       }
       set_type_word(n, usual_conversions(lt, rt));
+      convert_operands(n, compound);
       break;
     case IC_MOD:
       if (!integer(lc) || !integer(rc)) {
@@ -301,6 +320,7 @@ int type_binary(ExprNode *n, const type_desc *ctx, bool left_typed, bool compoun
         return 0;
       }
       set_type_word(n, usual_conversions(lt, rt));
+      convert_operands(n, compound);
       break;
     case IC_LSL: case IC_LSR:
       if (!integer(lc) || !integer(rc)) {
@@ -308,6 +328,7 @@ int type_binary(ExprNode *n, const type_desc *ctx, bool left_typed, bool compoun
         return 0;
       }
       set_type_word(n, shift_type(l, ctx, n->kind));
+      if (!compound) convert_to_word(l, word_of(n));  // the count keeps its own type
       check_shift_count(n);
       break;
     case IC_MUL: case IC_DIV:
@@ -316,6 +337,7 @@ int type_binary(ExprNode *n, const type_desc *ctx, bool left_typed, bool compoun
         return 0;
       }
       set_type_word(n, usual_conversions(lt, rt));
+      convert_operands(n, compound);
       break;
     case IC_ADD: case IC_SUB:
       compound_operator = compound;
@@ -429,6 +451,12 @@ int type_chain(ExprNode *n, const type_desc *ctx) {
 }
 
 }  // namespace
+
+ExprNode *vla_size_expression(const type_desc *t, int size_word) {
+  ExprNode *n = new_node(NODE_REINTERPRET, runtime_size(t, size_word), nullptr);
+  set_type_word(n, size_word);
+  return n;
+}
 
 int type_node(ExprNode *n, const type_desc *ctx) {
   if (!n) ierror(0);

@@ -271,12 +271,34 @@ void lower_reinterpret(ExprNode *n) {
   n->o = n->left->o;
 }
 
+// An automatic variable-length array: its variable holds the address of
+// storage allocated at run time (a pointer to void of the target's kind).
+bool is_vla_variable(const var_desc *v) {
+  return (v->storage_class == SC_AUTO || v->storage_class == SC_REGISTER) && v->vtyp &&
+         type_code_of(v->vtyp->flags) == T_ARRAY && has_dynamic_size(v->vtyp);
+}
+
+int vla_pointer_word() {
+  type_desc *p = new_typ();
+  p->flags = T_NPOINTER;
+  p->next = new_typ();
+  p->next->flags = T_VOID;
+  resolve_pointer_kinds(p);
+  int word = p->flags & (TYPE_MASK | Q_UNSIGNED);
+  freetyp(p);
+  return word;
+}
+
 void lower_identifier(ExprNode *n) {
   var_desc *v = n->o.v;
   if (!v) ierror(0);
   n->o = operand{};
   n->o.flags = OP_VAR;
   n->o.v = v;
+  if (is_vla_variable(v)) {  // the array is where the pointer points
+    n->o.flags |= DREFOBJ;
+    n->o.dtyp = vla_pointer_word();
+  }
 }
 
 void lower_address(ExprNode *n) {

@@ -51,10 +51,10 @@ void optimizer_entry_setup(var_desc *function) {
   opt_state.taskprio = has_taskprio(function);
 }
 
-void non_optimizing_path(int64_t mask, var_desc *function) {
+void non_optimizing_path(int64_t mask, var_desc * /* function: the simple path needs no more than the ICs */) {
   register_parameter params[MAXR + 1];
   int count = begin_parameter_registers(params, MAXR + 1);
-  if (mask & OPT_REGS) simple_regs(function, params, count);
+  if (mask & OPT_REGS) simple_regs(params, count);
   do_load_parms(params, count);
 }
 

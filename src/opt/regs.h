@@ -47,7 +47,7 @@ int begin_parameter_registers(register_parameter *list, int capacity);
 // register is loaded into it there.  Register parameters (in `params`) are
 // candidates too (their `given` is set); their loading is left to
 // do_load_parms.
-void simple_regs(const var_desc *function, register_parameter *params, int count);
+void simple_regs(register_parameter *params, int count);
 
 // Moves every register parameter from its arrival register into the register
 // it was given or into its frame slot, ordered so that no register is

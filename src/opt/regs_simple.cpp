@@ -1,7 +1,6 @@
 // Simple register assignment of the non-optimizing path: the most used
 // variables go to the registers the function leaves free.
 #include <cstdio>
-#include <cstring>
 #include <unordered_set>
 
 #include "frontend/declaration_symbols.h"
@@ -64,29 +63,10 @@ register_parameter *parameter_record(simple_state &s, const var_desc *v) {
   return nullptr;
 }
 
-bool names_parameter(const struct_desc *sd, const char *name) {
-  if (!name || !*name) return false;
-  for (int i = 0; i < sd->count; i++) {
-    const char *p = sd->members[i].identifier;
-    if (p && std::strcmp(p, name) == 0) return true;
-  }
-  return false;
-}
-
-// A parameter in the parameter area: a negative offset, or a variable of
-// level 1 named (or, for the double slot of an old-style float, alternatively
-// named) in the function's parameter list.  Without a list every level-1
-// variable counts: loading a local from its slot needlessly is harmless,
-// missing a parameter is not.
-bool is_stack_parameter(const var_desc *function, const var_desc *v, bool outer) {
-  // The float that an old-style float from the stack is converted into is a
-  // local of the same name; its double slot is the parameter.
-  if (v->flags & (V_REG_PARAMETER | V_FLOAT_AS_DOUBLE)) return false;
-  if (v->offset < 0) return true;
-  if (!outer) return false;
-  const type_desc *t = function ? function->vtyp : nullptr;
-  if (!t || type_code_of(t->flags) != T_FUNCTION || !t->exact || t->exact->count == 0) return true;
-  return names_parameter(t->exact, v->identifier) || names_parameter(t->exact, v->alt_name);
+// A parameter in the parameter area has a negative offset; the frame slot
+// that a register parameter is stored into is an ordinary local.
+bool is_stack_parameter(const var_desc *v) {
+  return !(v->flags & (V_REG_PARAMETER | V_FLOAT_AS_DOUBLE)) && v->offset < 0;
 }
 
 bool is_candidate(simple_state &s, var_desc *v, int r) {
@@ -107,18 +87,13 @@ bool register_offered(const simple_state &s, int r) {
   return true;
 }
 
-struct choice {
-  var_desc *v = nullptr;
-  bool outer = false;
-};
-
-choice most_used_candidate(simple_state &s, int r) {
+var_desc *most_used_candidate(simple_state &s, int r) {
   local_variables lists = local_variables_hook ? local_variables_hook() : local_variables{};
-  choice best;
-  for (int k = 0; k < 2; k++) {
-    for (var_desc *v = k == 0 ? lists.outer : lists.inner; v; v = v->next) {
+  var_desc *best = nullptr;
+  for (var_desc *list : {lists.outer, lists.inner}) {
+    for (var_desc *v = list; v; v = v->next) {
       if (!is_candidate(s, v, r)) continue;
-      if (!best.v || v->usage > best.v->usage) best = choice{v, k == 0};
+      if (!best || v->usage > best->usage) best = v;
     }
   }
   return best;
@@ -140,7 +115,7 @@ void rewrite_operands(const std::unordered_set<const var_desc *> &assigned) {
 
 }  // namespace
 
-void simple_regs(const var_desc *function, register_parameter *params, int count) {
+void simple_regs(register_parameter *params, int count) {
   simple_state s;
   s.params = params;
   s.param_count = count;
@@ -149,9 +124,8 @@ void simple_regs(const var_desc *function, register_parameter *params, int count
   ic_chain allocs, loads;
   for (int r = 1; r <= MAXR; r++) {
     if (!register_offered(s, r)) continue;
-    choice c = most_used_candidate(s, r);
-    if (!c.v) continue;
-    var_desc *v = c.v;
+    var_desc *v = most_used_candidate(s, r);
+    if (!v) continue;
     if (debug_mask & DEBUG_REGS_SIMPLE)
       std::printf("Assigned <%s>(%p) to %s,%d\n", v->identifier ? v->identifier : "", static_cast<void *>(v),
                   register_name(r), static_cast<int>(v->usage));
@@ -161,7 +135,7 @@ void simple_regs(const var_desc *function, register_parameter *params, int count
     chain_append(allocs, new_register_ic(IC_ALLOCREG, r));
     if (register_parameter *param = parameter_record(s, v)) {
       param->given = r;  // do_load_parms moves it from its arrival register
-    } else if (is_stack_parameter(function, v, c.outer)) {
+    } else if (is_stack_parameter(v)) {
       int typf = type_word(v->vtyp);
       chain_append(loads, new_move(IC_MOVE, typf, 0, variable_operand(v, 0), variable_operand(v, r),
                                    type_size(v->vtyp)));

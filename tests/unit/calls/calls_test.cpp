@@ -137,6 +137,39 @@ TEST_F(Calls, NestedCallKeepsTheOuterArgumentRegister) {
   }
 }
 
+// Without the optimizer a/x is no scratch register, yet longs, floats and far
+// and huge pointers come back in it: the get-return takes them there.
+TEST_F(Calls, PairResultIsTakenInTheReturnRegister) {
+  const int kinds[] = {T_LONG, T_FLOAT, T_FPOINTER3, T_FPOINTER4, T_HPOINTER4};
+  for (int k : kinds) {
+    free_IC(first_ic);
+    first_ic = last_ic = nullptr;
+    reset_scratch_registers();
+    std::string name = "g" + std::to_string(k);
+    type_desc *rt = is_pointer_code(k) ? ty(k, ty(T_CHAR)) : ty(k);
+    global(name.c_str(), function(rt, {}));
+    ExprNode *t = lower(call(id(name.c_str()), {}));
+    IC *gr = find_ic(IC_GETRETURN);
+    ASSERT_NE(gr, nullptr) << k << dump();
+    EXPECT_EQ(gr->z.flags, OP_REG | OP_SCRATCH) << k << dump();
+    EXPECT_EQ(gr->z.reg, reg("a/x")) << k << dump();
+    EXPECT_TRUE(same_operand(&t->o, &gr->z));
+    EXPECT_TRUE(register_is_allocated(reg("a/x")));
+  }
+}
+
+// A live accumulator is restored after the call: the long result cannot stay
+// in a/x and goes to the first usable register pair.
+TEST_F(Calls, PairResultAvoidsARegisterThatIsRestored) {
+  global("g", function(ty(T_LONG), {}));
+  int a = get_scratch_register(T_INT, 0);
+  ASSERT_EQ(a, reg("a"));
+  append_reg_op(IC_MOVE, T_INT, a);
+  ExprNode *t = lower(call(id("g"), {}));
+  EXPECT_EQ(count_of(IC_MOVETOREG), 1) << dump();
+  EXPECT_EQ(t->o.reg, reg("r0/r1")) << dump();
+}
+
 TEST_F(Calls, StructureResultGoesThroughTheHiddenPointer) {
   struct_desc *sd = add_sd(new_struct_desc(1), T_STRUCT);
   sd->members[0].identifier = mystrdup("m");

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "../common/front_end_test.h"
 #include "frontend/declaration.h"
@@ -26,6 +27,7 @@
 #include "main/function_info.h"
 #include "main/pragma.h"
 #include "main/settings.h"
+#include "opt/opt.h"
 #include "preprocessor/preprocessor.h"
 #include "supp/ic.h"
 #include "supp/types.h"
@@ -330,6 +332,88 @@ TEST_F(Func, CodeGeneratorHookRunsAndRegisterUsageCoversPairs) {
   ASSERT_NE(register_pair_halves(40, halves), 0);
   EXPECT_EQ(halves[0], 8);
   EXPECT_TRUE(f->fi->regs_changed & (uint64_t{1} << 40));
+}
+
+// ---- results -------------------------------------------------------------------------
+
+// A structure result goes through the hidden pointer: the definition declares
+// it as the first parameter, so it takes the first argument register (where
+// the caller passes it) and the written parameters come after it.
+TEST_F(Func, StructureResultIsCopiedThroughTheHiddenPointer) {
+  EXPECT_EQ(parse("struct s { int a, b; };\n"
+                  "struct s f(int x) { struct s r = {1, 2}; r.a = x; return r; }"),
+            "");
+  std::string d = ic1();
+  EXPECT_FALSE(has(d, "set-return")) << d;
+  EXPECT_TRUE(has(d, "\tmove struct 0+4(FP)(r)->([far-pointer4]0+0(FP)(0x")) << d;
+  EXPECT_TRUE(has(d, "):a/x) size=4 align=1\n")) << d;
+  // x no longer finds the accumulator free: it arrives on the stack.
+  EXPECT_TRUE(has(d, "0+-1(FP)(x)")) << d;
+}
+
+// Every set-return names the return register in z.reg and has no target
+// operand (z.flags 0): the explicit ones and main's implicit return 0.
+struct set_return_seen {
+  int count = 0;
+  std::vector<int> flags, regs;
+  bool scratch_released = false;
+};
+set_return_seen returns_seen;
+
+void record_set_returns(FILE *, IC *first, var_desc *, int64_t) {
+  for (IC *p = first; p; p = p->next) {
+    if (p->code != IC_SETRETURN) continue;
+    ++returns_seen.count;
+    returns_seen.flags.push_back(p->z.flags);
+    returns_seen.regs.push_back(p->z.reg);
+    bool scratch = (p->q1.flags & (OP_REG | OP_SCRATCH)) == (OP_REG | OP_SCRATCH);
+    if (scratch && p->q1.reg == p->z.reg && p->next && p->next->code == IC_FREEREG && p->next->q1.reg == p->z.reg)
+      returns_seen.scratch_released = true;
+  }
+}
+
+TEST_F(Func, SetReturnNamesTheRegisterWithoutATargetOperand) {
+  returns_seen = set_return_seen{};
+  noasm_mode = false;
+  FILE *out = std::tmpfile();
+  drv.out = out;
+  codegen_hook.gen_code = record_set_returns;
+  // Without global allocation the driver frees the registers it keeps only
+  // for it (the accumulator among them) for IC generation.
+  int saved[MAXR + 1];
+  for (int i = 0; i <= MAXR; i++) {
+    saved[i] = regsa[i];
+    if (regsa[i] == 2) regsa[i] = 0;
+  }
+  EXPECT_EQ(parse("int h(void);\n"
+                  "int g(void) { return h(); }\n"
+                  "int main(void) { }"),
+            "");
+  for (int i = 0; i <= MAXR; i++) regsa[i] = saved[i];
+  drv.out = nullptr;
+  std::fclose(out);
+  type_desc int_type{};
+  int_type.flags = T_INT;
+  ASSERT_EQ(returns_seen.count, 2);
+  for (int i = 0; i < 2; i++) {
+    EXPECT_EQ(returns_seen.flags[static_cast<size_t>(i)], 0);
+    EXPECT_EQ(returns_seen.regs[static_cast<size_t>(i)], return_register(&int_type));
+  }
+  // The result of h() is taken in the accumulator, a scratch register that
+  // is released after the return.
+  EXPECT_TRUE(returns_seen.scratch_released);
+}
+
+// The optimizer reads the label counter of the symbol tables after each
+// function without taking a label.
+TEST_F(Func, OptimizerSeesTheLabelCounter) {
+  ASSERT_NE(opt_hook.label_counter, nullptr);
+  parse("int f(int a) { if (a) return 1; return 2; }");
+  int counted = label_count();
+  EXPECT_GT(counted, 0);
+  EXPECT_EQ(opt_state.label_base, counted);
+  EXPECT_EQ(opt_hook.label_counter(), counted);
+  EXPECT_EQ(label_count(), counted);
 }
 
 TEST_F(Func, FunctionsWithErrorsAreNotHandedOn) {

@@ -130,6 +130,47 @@ TEST_F(ParseTest, StructuresAndUnions) {
   }
 }
 
+// The initializers after a designator chain go to the next sub-objects of
+// the innermost designated aggregate, then outwards.
+TEST_F(ParseTest, InitializersContinueAfterTheDesignatedSubobject) {
+  type_desc *with_array = record(T_STRUCT, {{"a", array(type(T_INT), 3)}, {"b", type(T_INT)}});
+  type_desc *matrix = array(array(type(T_INT), 2), 2);
+  type_desc *point = record(T_STRUCT, {{"x", type(T_INT)}, {"y", type(T_INT)}});
+  type_desc *nested = record(T_STRUCT, {{"p", point}, {"z", type(T_INT)}});
+  type_desc *either = record(T_UNION, {{"i", type(T_INT)}, {"c", type(T_CHAR)}});
+  type_desc *with_union = record(T_STRUCT, {{"u", either}, {"z", type(T_INT)}});
+  type_desc *inner = record(T_STRUCT, {{"q", array(type(T_INT), 2)}, {"r", type(T_INT)}});
+  type_desc *deep = record(T_STRUCT, {{"p", inner}, {"z", type(T_INT)}});
+  struct chain_case {
+    type_desc *t;
+    const char *text;
+    const char *expected;
+    const char *message;
+  };
+  const chain_case cases[] = {
+      {with_array, "{ .a[1] = 1, 2 }", "0={1=1 2=2}", ""},
+      {with_array, "{ .a[1] = 1, 2, 3 }", "0={1=1 2=2} 1=3", ""},
+      {with_array, "{ .a[0] = 1, 2, .b = 4 }", "0={0=1 1=2} 1=4", ""},
+      {with_array, "{ .a[2] = 1, 2, 3 }", "0={2=1} 1=2", "} expected"},
+      {matrix, "{ [0][1] = 5, 6 }", "0={1=5} 1={0=6}", ""},
+      {matrix, "{ [0][0] = 5, 6, 7 }", "0={0=5 1=6} 1={0=7}", ""},
+      {nested, "{ .p.x = 1, 2, 3 }", "0={0=1 1=2} 1=3", ""},
+      {nested, "{ .p.y = 1, 2 }", "0={1=1} 1=2", ""},
+      {with_union, "{ .u.i = 1, 2 }", "0={0=1} 1=2", ""},
+      {deep, "{ .p.q[0] = 1, 2, 3, 4 }", "0={0={0=1 1=2} 1=3} 1=4", ""},
+  };
+  for (const chain_case &c : cases) {
+    SCOPED_TRACE(c.text);
+    diag_reset();
+    diag.max_errors = 0;
+    InitEntry *list = parse(c.text, c.t);
+    EXPECT_EQ(dump(list), c.expected);
+    if (*c.message) EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
+    else EXPECT_EQ(messages, "");
+    free_clist(list);
+  }
+}
+
 TEST_F(ParseTest, AnonymousMembersAndUnnamedBitFields) {
   type_desc *inner = record(T_STRUCT, {{"u", type(T_INT)}, {"v", type(T_INT)}});
   type_desc *t = record(T_STRUCT, {{"a", type(T_INT)}, {"", inner}, {"w", type(T_INT)}});

@@ -84,6 +84,18 @@ class LowerFunction : public ::testing::Test {
   }
 
   static bool has(const std::string &dump, const std::string &text) { return dump.find(text) != std::string::npos; }
+  // Whether one line of the dump holds both texts.
+  static bool line_has(const std::string &dump, const std::string &a, const std::string &b) {
+    size_t start = 0;
+    while (start < dump.size()) {
+      size_t end = dump.find('\n', start);
+      if (end == std::string::npos) end = dump.size();
+      std::string line = dump.substr(start, end - start);
+      if (has(line, a) && has(line, b)) return true;
+      start = end + 1;
+    }
+    return false;
+  }
 };
 
 TEST_F(LowerFunction, MultiplicationByThreeCallsTheRuntimeRoutine) {
@@ -98,6 +110,50 @@ TEST_F(LowerFunction, MultiplicationStaysAnICWithOptimizer) {
   std::string d = ic1("int f(int a){return a*3;}");
   EXPECT_TRUE(has(d, "\tmul int ")) << d;
   EXPECT_FALSE(has(d, "__mulint16")) << d;
+}
+
+// The variable of a variable-length array holds the address of its storage:
+// elements are reached through that pointer, never in the variable's slot.
+TEST_F(LowerFunction, VariableLengthArrayIsUsedThroughItsPointer) {
+  std::string d = ic1("int f(int n){ char buf[n]; buf[0] = 1; return buf[1]; }");
+  EXPECT_TRUE(has(d, "\tmove char #C1->([far-pointer4]0+4(FP)(buf)) size=1")) << d;
+  EXPECT_TRUE(has(d, "\tadd-int-to-pointer unsigned int 0+4(FP)(buf),#UI1->")) << d;
+  EXPECT_FALSE(has(d, "#0+4(FP)(buf)")) << d;
+  EXPECT_FALSE(has(d, "1+4(FP)(buf)")) << d;
+  d = ic1("void use(char *); void g(int n){ char buf[n]; use(buf); }");
+  EXPECT_TRUE(has(d, "\tmove far-pointer4 0+4(FP)(buf)->a/x")) << d;
+}
+
+// The usual arithmetic conversions of mixed operands are convert ICs (here
+// library calls, the optimizer being off).
+TEST_F(LowerFunction, MixedOperandsAreConverted) {
+  std::string d = ic1("int h(float x, long y){return x+y;}");
+  EXPECT_TRUE(has(d, "call function 0+___sint32toflt32(__sint32toflt32)")) << d;
+  EXPECT_TRUE(line_has(d, "\tmove long ", "(y)")) << d;
+  EXPECT_FALSE(line_has(d, "\tmove float ", "(y)")) << d;
+  d = ic1("int g(x, n) float x; int n; { return x * n; }");
+  EXPECT_TRUE(has(d, "call function 0+___sint16toflt32(__sint16toflt32)")) << d;
+  EXPECT_TRUE(line_has(d, "\tmove int ", "(n)")) << d;
+  EXPECT_FALSE(line_has(d, "\tmove float ", "(n)")) << d;
+  // With the optimizer: l += i, l * c and -c each convert their operand.
+  optflags = OPT_ON;
+  d = ic1("long k(long l, int i, char c){ l += i; return l * c + -c; }");
+  EXPECT_TRUE(line_has(d, "\tconvert long ", "(i)->")) << d;
+  EXPECT_TRUE(line_has(d, "\tconvert long ", "(c)->")) << d;
+  EXPECT_TRUE(line_has(d, "\tconvert int ", "(c)->")) << d;
+  EXPECT_TRUE(line_has(d, "\tneg int ", "")) << d;
+  EXPECT_TRUE(line_has(d, "\tconvert long ", "from int")) << d;  // -c widened for the sum
+}
+
+// An array returned as a pointer decays: no "invalid types for assignment".
+TEST_F(LowerFunction, ReturnedArrayDecaysToAPointer) {
+  std::string messages;
+  std::string d = ic1("const char *f(void){ static const char s[] = \"ab\"; return s; }", &messages);
+  EXPECT_EQ(diag.error_count, 0) << messages;
+  EXPECT_TRUE(has(d, "\tset-return far-pointer4 #")) << d;
+  d = ic1("const char *g(void){ const char s[] = \"ab\"; return s; }", &messages);
+  EXPECT_EQ(diag.error_count, 0) << messages;
+  EXPECT_TRUE(messages.find("address of auto variable returned") != std::string::npos) << messages;
 }
 
 TEST_F(LowerFunction, MixedFunctionLowersWithoutMessages) {

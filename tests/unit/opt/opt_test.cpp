@@ -393,6 +393,24 @@ TEST_F(Opt, WithoutTheRegisterBitNothingIsAssigned) {
   EXPECT_EQ(dump(), before);
 }
 
+// Only the offset tells a stack parameter from a local: a local of the
+// outermost block that gets a register is not loaded from its frame slot,
+// even when the function's type has no parameter list to consult.
+TEST_F(Opt, OnlyStackParametersAreLoadedIntoTheirRegisters) {
+  function->vtyp->exact = nullptr;  // an old-style identifier list
+  var_desc *x = local("x");
+  var_desc *s = stack_param("s");
+  use(x, 3);
+  use(s, 2);
+  ret(x);
+  optimize(OPT_REGS, function);
+  ASSERT_NE(x->reg, 0);
+  ASSERT_NE(s->reg, 0);
+  std::string d = dump();
+  EXPECT_EQ(d.find("(FP)(x)"), std::string::npos) << d;
+  EXPECT_NE(d.find("\tmove int 0+-1(FP)(s):"), std::string::npos) << d;
+}
+
 TEST_F(Opt, AssignedParametersAreLoadedIntoTheirRegisters) {
   set_parameters({"a", "s"});
   var_desc *a = reg_param("a", R_A);
@@ -416,7 +434,7 @@ TEST_F(Opt, AssignedParametersAreLoadedIntoTheirRegisters) {
             "\tmove int a->0r16(a):r16 size=2\n"
             "\tfreereg strange a\n"
             "\tallocreg strange r17\n"
-            "\tmove int 0+0(FP)(s):r17->0r17(s):r17 size=2\n")
+            "\tmove int 0+-1(FP)(s):r17->0r17(s):r17 size=2\n")
       << d;
   machine m;
   m.reg[R_A] = "a";

@@ -107,7 +107,7 @@ TEST_F(OptSource, StackParametersThatGetARegisterAreLoadedFromTheirSlots) {
   // a arrives in the accumulator and is moved straight into its register; b
   // arrives on the stack and is loaded from its slot, both before the body.
   size_t from_accumulator = ic2.find("\tmove int a->0r");
-  size_t from_slot = ic2.find("\tmove int 0+0(FP)(b):r");
+  size_t from_slot = ic2.find("\tmove int 0+-1(FP)(b):r");
   size_t body = ic2.find("\tbra ");
   ASSERT_NE(body, std::string::npos) << ic2;
   EXPECT_LT(from_accumulator, body) << ic2;
@@ -121,7 +121,7 @@ TEST_F(OptSource, StackParametersThatGetARegisterAreLoadedFromTheirSlots) {
 TEST_F(OptSource, TheDoubleSlotOfAnOldStyleFloatIsLoadedFirst) {
   EXPECT_EQ(compile("int g(a, b) float b; { return a + (int)b; }", OPT_REGS), "");
   std::string ic2 = read_all(drv.ic2);
-  size_t load = ic2.find("\tmove double 0+0(FP)(b):r");
+  size_t load = ic2.find("\tmove double 0+-1(FP)(b):r");
   size_t conversion = ic2.find("\tconvert float 0r");
   ASSERT_NE(load, std::string::npos) << ic2;
   ASSERT_NE(conversion, std::string::npos) << ic2;

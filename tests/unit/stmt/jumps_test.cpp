@@ -72,9 +72,11 @@ TEST_F(Stmt, CodeAfterAJumpIsDropped) {
 }
 
 TEST_F(Stmt, StructureResults) {
-  // Without a result pointer the value goes to set-return.
+  // The back end names no register for a structure, so the definition gives
+  // the function its hidden result pointer (arriving in a/x) and the value
+  // is copied to where it points.
   EXPECT_EQ(ics("struct S { int a, b; } s; struct S f(void) { return s; }"),
-            "\tset-return struct 0+_s(s)\n"
+            "\tmove struct 0+_s(s)->([far-pointer4]0+0(FP)(tmp):a/x) size=4 align=1\n"
             "L1\n");
 }
 

@@ -189,10 +189,12 @@ TEST_F(Symbols, ParametersTakeSlotsOfAtLeastAnInt) {
   var_desc *c = add_var("c", type(T_CHAR), SC_AUTO | ADD_VAR_PARAMETER | ADD_VAR_ASSIGNED, nullptr);
   var_desc *l = add_var("l", type(T_LONG), SC_AUTO | ADD_VAR_PARAMETER | ADD_VAR_ASSIGNED, nullptr);
   var_desc *r = add_var("r", type(T_INT), SC_REGISTER | ADD_VAR_REG_PARAMETER | ADD_VAR_ASSIGNED, nullptr);
-  EXPECT_EQ(c->offset, 0);
-  EXPECT_EQ(l->offset, sizetab[T_INT]);
+  // Stack parameters count down from -1: area position n is offset -(n + 1).
+  EXPECT_EQ(c->offset, -1);
+  EXPECT_EQ(l->offset, -1 - sizetab[T_INT]);
   EXPECT_EQ(parameter_area_size(), sizetab[T_INT] + sizetab[T_LONG]);
-  // A register parameter is kept in the frame.
+  // A register parameter is kept in the frame, at an offset no stack
+  // parameter can have.
   EXPECT_EQ(r->offset, 0);
   EXPECT_TRUE(r->flags & V_REG_PARAMETER);
   EXPECT_TRUE(c->flags & V_ASSIGNED);
@@ -207,6 +209,10 @@ TEST_F(Symbols, StaticsGetIncreasingLabelNumbers) {
   EXPECT_GT(a->offset, 0);
   EXPECT_EQ(b->offset, a->offset + 1);
   EXPECT_EQ(new_label(), b->offset + 1);
+  // Reading the counter takes no number.
+  EXPECT_EQ(label_count(), b->offset + 1);
+  EXPECT_EQ(label_count(), b->offset + 1);
+  EXPECT_EQ(new_label(), b->offset + 2);
 }
 
 TEST_F(Symbols, RegisterBoundVariablesReserveUntilTheirBlockEnds) {

@@ -97,6 +97,31 @@ TEST_F(Typing, AssignmentCompatibility) {
   EXPECT_TRUE(said("invalid types for assignment"));
 }
 
+// A returned array or function is checked as the pointer it decays to.
+TEST_F(Typing, AssignmentCheckDecaysArraysAndFunctions) {
+  var("s", array(ty(T_CHAR | Q_CONST), 3));
+  var("f", function(ty(T_INT), {}));
+  ExprNode *a = id("s");
+  trees.push_back(a);
+  ASSERT_TRUE(type_expression(a, nullptr));
+  type_desc *cp = ptr(ty(T_CHAR | Q_CONST));
+  owned_types.push_back(cp);
+  fflush(stderr);
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(check_assignment(cp, a));
+  ExprNode *g = id("f");
+  trees.push_back(g);
+  ASSERT_TRUE(type_expression(g, nullptr));
+  type_desc *fp = ptr(function(ty(T_INT), {}));
+  owned_types.push_back(fp);
+  EXPECT_TRUE(check_assignment(fp, g));
+  fflush(stderr);
+  messages = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(messages, "");
+  EXPECT_EQ(show(a), "(address-of-array s)");
+  EXPECT_EQ(show(g), "(address-of f)");
+}
+
 TEST_F(Typing, AssignmentOperatorChecksItsLeftSide) {
   var("c", ty(T_INT | Q_CONST));
   var("a", array(ty(T_INT), 4));

@@ -87,6 +87,53 @@ TEST_F(Typing, ShiftCountsAndOperandTypes) {
   EXPECT_TRUE(said("complement operator needs integer type"));
 }
 
+// The usual arithmetic conversions and promotions are casts of the operands
+// (constants converted in place); a shift count and the assigned object of
+// op= keep their own types.
+TEST_F(Typing, OperandsAreConvertedToTheOperationsType) {
+  var("x", ty(T_FLOAT));
+  var("y", ty(T_LONG));
+  var("i", ty(T_INT));
+  var("u", ty(T_INT | Q_UNSIGNED));
+  var("c", ty(T_CHAR));
+  var("p", ptr(ty(T_INT)));
+  struct row {
+    ExprNode *tree;
+    const char *shape;
+    int type;
+  };
+  const row rows[] = {
+      {op(IC_ADD, id("x"), id("y")), "(add x (cast y))", T_FLOAT},
+      {op(IC_MUL, id("i"), id("x")), "(mul (cast i) x)", T_FLOAT},
+      {op(IC_SUB, id("u"), id("i")), "(sub u (cast i))", T_INT | Q_UNSIGNED},
+      {op(IC_AND, id("c"), id("y")), "(and (cast c) y)", T_LONG},
+      {op(IC_MOD, id("y"), id("c")), "(mod y (cast c))", T_LONG},
+      {op(IC_DIV, id("y"), num(3)), "(div y 3)", T_LONG},
+      {op(IC_LSL, id("c"), id("y")), "(lsl (cast c) y)", T_INT},
+      {op(IC_NEG, id("c")), "(neg (cast c))", T_INT},
+      {op(IC_NOT, id("c")), "(not (cast c))", T_INT},
+      {index(id("p"), id("c")), "(dref-pointer (add-int-to-pointer p (pmult (cast c) #2)))", T_INT},
+  };
+  for (const row &r : rows) {
+    EXPECT_TRUE(check(r.tree)) << r.shape << messages;
+    EXPECT_EQ(show(r.tree), r.shape);
+    EXPECT_EQ(word(r.tree), r.type) << r.shape;
+    ExprNode *operands[] = {r.tree->left, r.tree->right};
+    for (ExprNode *o : operands) {
+      if (o && o->kind == IC_CAST) {
+        EXPECT_EQ(word(o), r.type) << r.shape;
+      }
+    }
+  }
+  ExprNode *d = op(IC_DIV, id("y"), num(3));
+  EXPECT_TRUE(check(d));
+  EXPECT_EQ(word(d->right), T_LONG);  // the constant itself became long
+  ExprNode *c = compound(IC_ADD, id("y"), id("i"));
+  EXPECT_TRUE(check(c));
+  EXPECT_EQ(show(c->right), "(add y (cast i))");
+  EXPECT_EQ(c->right->left, c->left);
+}
+
 TEST_F(Typing, PointerArithmeticIsScaledForEveryPointerKind) {
   var("i", ty(T_INT));
   for (int kind : {T_NPOINTER, T_FPOINTER3, T_HPOINTER3, T_FPOINTER4, T_HPOINTER4}) {
