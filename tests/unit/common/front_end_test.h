@@ -4,6 +4,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "frontend/declaration_function.h"
+#include "frontend/declaration_symbols.h"
+#include "machines/target.h"
+#include "main/diag.h"
+#include "main/driver.h"
+#include "main/pragma.h"
+#include "main/settings.h"
+#include "preprocessor/preprocessor.h"
+
 // Preprocessor feature words of the driver's C99 and C89 modes.
 constexpr int C99_FEATURES = 0x5900F | 0x2100;
 constexpr int C89_FEATURES = 0x5900F;
@@ -22,4 +31,29 @@ inline std::string read_all(FILE *f) {
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
   return s;
+}
+
+// Once per test suite: the target's tables and the preprocessor's globals.
+inline void start_front_end_suite() {
+  target_init();
+  pp_init_globals();
+}
+
+// Fresh state for compiling whole functions without a code generator: C99,
+// no optimization, no traces, -noasm, static data not written, and the end of
+// the run throwing run_ended.
+inline void reset_function_compilation() {
+  diag_reset();
+  make_c99_messages_mandatory();
+  diag.max_errors = 0;
+  reset_symbols();
+  connect_front_end_stages();
+  symbol_hook.emit_static_data = nullptr;
+  raus_hook.exit_run = throw_on_exit;
+  pragma_state_reset();
+  c99_mode = true;
+  optflags = 0;
+  debug_mask = 0;
+  noasm_mode = true;
+  codegen_hook = code_generator_hooks{};
 }

@@ -76,25 +76,10 @@ inline void record_code(FILE *, IC *first, var_desc *, int64_t) {
 
 class Stmt : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    target_init();
-    pp_init_globals();
-  }
+  static void SetUpTestSuite() { start_front_end_suite(); }
 
   void SetUp() override {
-    diag_reset();
-    make_c99_messages_mandatory();
-    diag.max_errors = 0;
-    reset_symbols();
-    connect_front_end_stages();
-    symbol_hook.emit_static_data = nullptr;
-    raus_hook.exit_run = throw_on_exit;
-    pragma_state_reset();
-    c99_mode = true;
-    optflags = 0;
-    debug_mask = 0;
-    noasm_mode = true;
-    codegen_hook = code_generator_hooks{};
+    reset_function_compilation();
     generated.clear();
     drv.ic1 = std::tmpfile();
     drv.ic2 = nullptr;
