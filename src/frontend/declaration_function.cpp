@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "frontend/declaration.h"
 #include "frontend/declaration_symbols.h"
@@ -45,6 +46,10 @@ struct definition_specifiers {
   bool declared_before = true;
 };
 definition_specifiers noted;
+
+// The parameters of the definition being compiled (the hidden result pointer
+// first when there is one), in declaration order.
+std::vector<var_desc *> parameters;
 
 bool is_main(const var_desc *v) { return std::strcmp(v->identifier, "main") == 0; }
 
@@ -194,11 +199,29 @@ void release_ics() {
   first_ic = last_ic = nullptr;
 }
 
+// An inline function keeps its ICs as the parser made them, and later its
+// variables, so that calls compiled after it can be expanded in place.  Only
+// code made for the optimizer qualifies: without it the ICs hold scratch
+// registers that would clash with those of the calling code.
+bool keeps_inline_version(const var_desc *v) {
+  return (v->flags & V_INLINE) && !cross_module && (optflags & OPT_ON) && !(v->fi && (v->fi->flags & FI_NOINLINE));
+}
+
+void keep_inline_code(var_desc *v) {
+  function_info *fi = fi_of(v);
+  free_IC(fi->inline_code);
+  fi->inline_code = clone_ic_list(first_ic);
+  fi->inline_end = fi->inline_code;
+  while (fi->inline_end && fi->inline_end->next) fi->inline_end = fi->inline_end->next;
+  keep_function_scope_variables();
+}
+
 void hand_off(var_desc *v) {
   if (!first_ic || diag.error_count > 0) {
     release_ics();
     return;
   }
+  if (keeps_inline_version(v)) keep_inline_code(v);
   if (cross_module) {
     // Kept for the cross-module phase; the variables follow when level 1 closes.
     function_info *fi = fi_of(v);
@@ -219,15 +242,40 @@ void hand_off(var_desc *v) {
   release_ics();
 }
 
-// In cross-module mode the closed function scope leaves its variables to us.
+// Parameters of the inline copy become ordinary automatic variables: the
+// expansion assigns the arguments to copies of them.
+void convert_parameters_for_inlining() {
+  for (var_desc *p : parameters) {
+    if (debug_mask & function_detail::DEBUG_FUNCTIONS)
+      printf("converted parameter <%s>(%ld) for inlining\n", p->identifier, static_cast<long>(p->offset));
+    if (p->storage_class == SC_REGISTER) p->storage_class = SC_AUTO;
+    if (p->flags & V_REG_PARAMETER) p->reg = 0;
+    p->flags &= ~static_cast<uint64_t>(V_REG_PARAMETER);
+  }
+}
+
+// In cross-module mode, and for the inline copy, the closed function scope
+// leaves its variables to us.
 void keep_variables(var_desc *v) {
-  if (!cross_module || !v->fi) return;
+  if (cross_module) {
+    if (v->fi) v->fi->saved_vars = retired_variables();
+    return;
+  }
+  if (!v->fi || !v->fi->inline_code || v->fi->saved_vars) return;
+  if (debug_mask & function_detail::DEBUG_FUNCTIONS) printf("leave block %d (inline-version)\n", 1);
   v->fi->saved_vars = retired_variables();
+  convert_parameters_for_inlining();
+}
+
+void note_parameters() {
+  parameters.clear();
+  for (var_desc *p = first_var(1); p; p = p->next) parameters.push_back(p);
 }
 
 void definition_body(var_desc *v, type_desc *ftype) {
   enter_block();
   var_desc *result_pointer = function_detail::declare_parameters(ftype);
+  note_parameters();
   if (c99_mode) declare_func_name(v->identifier);
   start_function_statements();
   set_result_pointer(result_pointer);
@@ -243,6 +291,7 @@ void definition_body(var_desc *v, type_desc *ftype) {
   hand_off(v);
   leave_block();
   keep_variables(v);
+  parameters.clear();
 }
 
 }  // namespace

@@ -119,6 +119,12 @@ struct_desc *first_sd(int level);
 TagEntry *first_si(int level);
 var_desc *external_variables();              // declaration order
 var_desc *retired_variables();               // closed inner blocks of the function
+// The function scope being compiled keeps its variables when it closes (an
+// inline function's copy for later expansion): its static data is emitted
+// and its labels are checked as usual, then the variables stay in
+// retired_variables() for the caller to take over.  Reset when the next
+// function scope opens.
+void keep_function_scope_variables();
 // Cross-module mode, before a unit is parsed: every external gets the mark
 // that it comes from an earlier unit (not the compiler's library functions).
 // For driver_hook.mark_earlier_unit_variables.
@@ -228,6 +234,7 @@ struct symbol_tables {
   int reserved_level[REGISTER_SLOTS];   // -1: free
   int reserved_mark[REGISTER_SLOTS];    // reservation mark before the variable's
   bool closing_block = false;
+  bool keep_function_variables = false;  // see keep_function_scope_variables()
   int64_t max_offset = 0;
   int64_t parameter_offset = 0;
   int label_counter = 0;

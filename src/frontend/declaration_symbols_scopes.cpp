@@ -64,6 +64,7 @@ void start_function_scope() {
   tables.retired_vars = {};
   splice(tables.kept_tags, tables.retired_tags);
   splice(tables.kept_names, tables.retired_names);
+  tables.keep_function_variables = false;
   tables.max_offset = 0;
   tables.parameter_offset = 0;
   if (symbol_hook.reset_labels) symbol_hook.reset_labels();
@@ -104,6 +105,7 @@ void close_function_scope(level_state &l) {
   }
   emit_static_data(tables.retired_vars.first);
   if (symbol_hook.check_labels) symbol_hook.check_labels();
+  if (tables.keep_function_variables) return;  // names and tags live on with them
   var_desc *vars = tables.retired_vars.first;
   tables.retired_vars = {};
   free_var(vars);
@@ -239,6 +241,8 @@ TagEntry *first_si(int level) {
 }
 
 var_desc *retired_variables() { return tables.retired_vars.first; }
+
+void keep_function_scope_variables() { tables.keep_function_variables = true; }
 
 void reset_symbols() {
   tables.closing_block = false;

@@ -5,6 +5,7 @@
 #include "frontend/parse_expr.h"
 #include "frontend/token_stream.h"
 #include "main/diag.h"
+#include "main/messages.h"
 
 namespace parse_expr_detail {
 namespace {
@@ -15,8 +16,6 @@ namespace {
 // trees shallow enough for the recursive stages after the parser.
 constexpr int MAX_EXPRESSION_NESTING = 9000;
 constexpr int GUARDED_LEVELS_PER_PARENTHESIS = 3;
-// Fatal: the nesting cannot be parsed (reported with the nesting depth).
-constexpr int MSG_TOO_DEEPLY_NESTED = 9;
 
 int expression_nesting = 0;
 
@@ -53,7 +52,7 @@ NestingGuard::NestingGuard() {
   if (++expression_nesting > MAX_EXPRESSION_NESTING) {
     int depth = expression_nesting / GUARDED_LEVELS_PER_PARENTHESIS;
     expression_nesting = 0;  // the fatal message ends the run; leave a clean state behind
-    error(MSG_TOO_DEEPLY_NESTED, depth);
+    error(MSG_EXPRESSION_TOO_DEEP, depth);
   }
 }
 

@@ -170,6 +170,7 @@ condition examine_condition(ExprNode *tree, int type_message) {
     free_expression(tree);
     return c;
   }
+  decay(tree);  // an array or function used as a condition is its (nonzero) address
   if (!scalar_condition(tree)) {
     error(type_message);
     free_expression(tree);

@@ -131,6 +131,7 @@ int check_arguments(ExprNode *n, const type_desc *ft, const var_desc *callee) {
     n->sidefx |= a->arg->sidefx;
   }
   if (i < named) error(83);
+  if (a && !variadic) error(345, callee ? callee->identifier : "function");
   for (; a; a = a->next) {
     ok = promoted_argument(a->arg) && ok;
     n->sidefx |= a->arg->sidefx;

@@ -178,7 +178,9 @@ void combine_address(ExprNode *n) {
   int64_t offset = a->val.vmax + (n->kind == IC_ADDI2P ? v.s : -v.s);
   var_desc *object = a->left->o.v;
   int64_t size = object->vtyp && !incomplete(object->vtyp) ? type_size(object->vtyp) : 0;
-  if (code_of(object->vtyp) != T_FUNCTION) {
+  // The size of a variable-length array is known only at run time.
+  bool checked = code_of(object->vtyp) != T_FUNCTION && !(object->vtyp && has_dynamic_size(object->vtyp));
+  if (checked) {
     if (offset == size) error(79);
     else if (offset > size || offset < 0) error(80);
   }

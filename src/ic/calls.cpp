@@ -379,17 +379,10 @@ bool result_register_ok(int r, int typf, uint64_t restored) {
   return register_is_free(r) && !regsa[r] && register_usable(r, typf, -1) && !(overlap_bits(r) & restored);
 }
 
-// The register the value is returned in holds it whatever register_usable
-// says about scratch values there (a/x is no scratch register without the
-// optimizer, yet longs, floats and far pointers come back in it).
-bool return_register_ok(int r, uint64_t restored) {
-  return r > 0 && register_is_free(r) && !regsa[r] && !(overlap_bits(r) & restored);
-}
-
 // Where the returned value goes without the optimizer.
 operand result_location(int typf, const type_desc *rt, uint64_t restored) {
   int r = return_register(rt);
-  if (!return_register_ok(r, restored)) {
+  if (r <= 0 || !result_register_ok(r, typf, restored)) {
     r = 0;
     for (int k = 1; k <= MAXR && !r; k++)
       if (result_register_ok(k, typf, restored)) r = k;

@@ -101,7 +101,9 @@ bool inline_call(ExprNode *call, var_desc *callee) {
   if (trace) std::printf("inlining call to <%s>\n", callee->identifier);
   for (var_desc *v = fi->saved_vars; v; v = v->next) {
     if (trace) std::printf("%s(%ld)/%p\n", v->identifier, static_cast<long>(v->offset), static_cast<void *>(v));
-    v->inline_copy = new_temporary(v->vtyp->flags, v->vtyp);
+    // Static locals stay shared by every expansion; automatics are per call.
+    if (v->storage_class == SC_AUTO || v->storage_class == SC_REGISTER)
+      v->inline_copy = new_temporary(v->vtyp->flags, v->vtyp);
   }
   int i = 0;
   for (ArgEntry *a = call->alist; a; a = a->next, ++i) {

@@ -381,7 +381,7 @@ message_desc messages[MESSAGE_COUNT + 1] = {
     {"", 0},
 };
 
-// Preprocessor texts numbered after the table (see messages.h).
+// Texts numbered after the table (see messages.h).
 message_desc extra_messages[EXTRA_MESSAGE_COUNT] = {
     /* 375 */ {"too many levels of conditional inclusion (max 63)", 0x85},
     /* 376 */ {"non-standard line number in #line", 0x86},
@@ -400,6 +400,7 @@ message_desc extra_messages[EXTRA_MESSAGE_COUNT] = {
     /* 389 */ {"more arguments to macro than the ISO limit (127)", 0x86},
     /* 390 */ {"too many arguments in macro definition (max 253)", 0x85},
     /* 391 */ {"macro call with %d arguments (ISO specifies 127 max)", 0x86},
+    /* 392 */ {"expression nested too deeply (%d levels of parentheses)", 0x11},
 };
 
 message_desc *message_record(int n) {

@@ -23,15 +23,18 @@ struct message_desc {
 constexpr int MESSAGE_COUNT = 375;
 extern message_desc messages[MESSAGE_COUNT + 1];  // a last record with empty text ends it
 
-// Preprocessor messages that the table above has no record for: the fourteen
-// of the directives and the three of macro definitions and calls.  They are
-// numbered after it, 375 to 391, in the order below.  The table-end record
+// Messages that the table above has no record for: the fourteen preprocessor
+// texts of the directives, the three of macro definitions and calls, and the
+// parser's limit on nested expressions.  They are numbered after the table,
+// 375 to 392, in the order below.  The table-end record
 // stays at 375, so these numbers are not handles for -dontwarn, -warn or the
 // warning pragmas (those refuse numbers from 375 with message 159); only the
 // all-messages forms -dontwarn=-1 and -warn=-1 reach them, and the warnings
 // among them are mandatory as the table's standard preprocessor warnings are.
 constexpr int EXTRA_MESSAGE_FIRST = MESSAGE_COUNT;
-constexpr int EXTRA_MESSAGE_COUNT = 17;
+constexpr int EXTRA_MESSAGE_COUNT = 18;
+constexpr int PP_EXTRA_MESSAGE_COUNT = 17;       // 375 to 391
+constexpr int MSG_EXPRESSION_TOO_DEEP = 392;     // fatal
 constexpr int ALL_MESSAGE_COUNT = EXTRA_MESSAGE_FIRST + EXTRA_MESSAGE_COUNT;
 extern message_desc extra_messages[EXTRA_MESSAGE_COUNT];
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Compiles one case with -quiet -noasm -ic1 -ic2 in a scratch directory and
-compares the dumps (and the messages in NAME.err, when present) with the
-expected files next to the case.  --update rewrites the expected files."""
+"""Compiles one case with -quiet -noasm -ic1 -ic2 (and the options in
+NAME.args, when present) in a scratch directory and compares the dumps, the
+messages (NAME.err) and the traces on standard output (NAME.out) with the
+expected files next to the case; a missing .err or .out file expects
+nothing.  --update rewrites the expected files."""
 import os
 import re
 import shutil
@@ -9,11 +11,12 @@ import subprocess
 import sys
 import tempfile
 
-ADDRESS = re.compile(r"\(0x[0-9a-fA-F]+\)|\((nil)\)")
+ADDRESS = re.compile(r"0x[0-9a-fA-F]{6,}")
+NIL = re.compile(r"\(nil\)")
 
 
 def normalised(text):
-    return ADDRESS.sub("(?)", text)
+    return NIL.sub("(?)", ADDRESS.sub("?", text))
 
 
 def main():
@@ -25,9 +28,10 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         source = os.path.join(work, name + ".c")
         shutil.copy(case, source)
-        run = subprocess.run([compiler, "-quiet", "-noasm", "-ic1", "-ic2", name + ".c"], cwd=work,
+        extra = open(base + ".args").read().split() if os.path.exists(base + ".args") else []
+        run = subprocess.run([compiler, "-quiet", "-noasm", "-ic1", "-ic2"] + extra + [name + ".c"], cwd=work,
                              capture_output=True, text=True, timeout=120)
-        produced = {"err": run.stderr}
+        produced = {"err": run.stderr, "out": run.stdout}
         for ext in ("ic1", "ic2"):
             path = os.path.join(work, name + "." + ext)
             produced[ext] = open(path).read() if os.path.exists(path) else ""
@@ -36,10 +40,10 @@ def main():
         expected_path = base + "." + ext
         text = normalised(text)
         if update:
-            if ext != "err" or text:
+            if ext not in ("err", "out") or text:
                 open(expected_path, "w").write(text)
             continue
-        if ext == "err" and not os.path.exists(expected_path):
+        if ext in ("err", "out") and not os.path.exists(expected_path):
             expected = ""
         else:
             expected = open(expected_path).read()

@@ -137,9 +137,10 @@ TEST_F(Calls, NestedCallKeepsTheOuterArgumentRegister) {
   }
 }
 
-// Without the optimizer a/x is no scratch register, yet longs, floats and far
-// and huge pointers come back in it: the get-return takes them there.
-TEST_F(Calls, PairResultIsTakenInTheReturnRegister) {
+// Without the optimizer a/x is not usable for values (register_usable), so
+// the longs, floats and far and huge pointers that come back in it are taken
+// into the first usable register pair.
+TEST_F(Calls, PairResultAvoidsAXWithoutTheOptimizer) {
   const int kinds[] = {T_LONG, T_FLOAT, T_FPOINTER3, T_FPOINTER4, T_HPOINTER4};
   for (int k : kinds) {
     free_IC(first_ic);
@@ -152,9 +153,10 @@ TEST_F(Calls, PairResultIsTakenInTheReturnRegister) {
     IC *gr = find_ic(IC_GETRETURN);
     ASSERT_NE(gr, nullptr) << k << dump();
     EXPECT_EQ(gr->z.flags, OP_REG | OP_SCRATCH) << k << dump();
-    EXPECT_EQ(gr->z.reg, reg("a/x")) << k << dump();
+    EXPECT_EQ(gr->z.reg, reg("r0/r1")) << k << dump();
     EXPECT_TRUE(same_operand(&t->o, &gr->z));
-    EXPECT_TRUE(register_is_allocated(reg("a/x")));
+    EXPECT_TRUE(register_is_allocated(reg("r0/r1")));
+    EXPECT_FALSE(register_is_allocated(reg("a/x")));
   }
 }
 

@@ -246,7 +246,7 @@ TEST_F(DiagFormat, DirectiveTextsBecomeErrorOrWarningMessages) {
 }
 
 TEST_F(DiagFormat, TextsWithoutTableRecordAreNumberedAfterTheTable) {
-  const char *texts[EXTRA_MESSAGE_COUNT] = {
+  const char *texts[PP_EXTRA_MESSAGE_COUNT] = {
       "too many levels of conditional inclusion (max 63)", "non-standard line number in #line",
       "out-of-bound line number for #line", "wide string for #line", "trailing garbage in #line",
       "wide string for #include", "rogue #else in code compiled out", "rogue #elif in code compiled out",
@@ -254,7 +254,7 @@ TEST_F(DiagFormat, TextsWithoutTableRecordAreNumberedAfterTheTable) {
       "invalid escape sequence '\\%c'", "empty character constant", "multicharacter constant",
       "more arguments to macro than the ISO limit (127)", "too many arguments in macro definition (max 253)",
       "macro call with %d arguments (ISO specifies 127 max)"};
-  for (int i = 0; i < EXTRA_MESSAGE_COUNT; i++) {
+  for (int i = 0; i < PP_EXTRA_MESSAGE_COUNT; i++) {
     EXPECT_EQ(pp_message_number(texts[i]), MESSAGE_COUNT + i) << texts[i];
     EXPECT_TRUE(message_record(MESSAGE_COUNT + i)->cls & MSG_PREPROCESSOR);
   }

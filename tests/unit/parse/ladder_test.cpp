@@ -141,7 +141,8 @@ TEST_F(Parse, ThousandsOfNestedParenthesesAndOperators) {
 
 TEST_F(Parse, DeeperNestingEndsTheRunWithAMessage) {
   std::string source = std::string(100000, '(') + "x";
-  EXPECT_EXIT(parse_uncaptured(source), ::testing::ExitedWithCode(1), "too many \\([0-9]+\\) nested");
+  EXPECT_EXIT(parse_uncaptured(source), ::testing::ExitedWithCode(1),
+              "error 392 .*expression nested too deeply \\([0-9]+ levels of parentheses\\)");
 }
 
 }  // namespace
