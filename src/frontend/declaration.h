@@ -59,6 +59,9 @@ struct ParamEntry {
 int last_parameter_count();
 ParamEntry *last_parameters();
 bool last_parameters_old_style();  // an identifier list (old-style definition)
+// Forgets the parameter lists of an earlier run (one that ended inside a
+// declarator); for drivers that parse several sources in one process.
+void reset_declarator_state();
 
 // ---- declarations ----------------------------------------------------------------
 enum declaration_context : int {

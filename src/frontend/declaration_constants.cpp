@@ -20,6 +20,7 @@ struct folded {
   bool typed = false;
   bool constant = false;
   bool side_effects = false;
+  bool integer = false;  // typed with an integer (or enumeration) type
   int64_t value = 0;
 };
 
@@ -37,6 +38,10 @@ folded fold(ExprNode *e) {
   if (!e) return f;
   f.typed = type_expression(e, nullptr) != 0;
   f.side_effects = e->sidefx != 0;
+  if (f.typed && e->ntyp) {
+    int c = type_code_of(e->ntyp->flags);
+    f.integer = is_integer_code(c) || c == T_ENUM;
+  }
   f.constant = f.typed && constant_integer(e, &f.value);
   return f;
 }
@@ -78,6 +83,11 @@ void read_array_size(type_desc *node) {
   node->size = 1;
   if (!f.tree || !f.typed) {
     if (!f.tree) error(19);
+    release(f);
+    return;
+  }
+  if (!f.integer) {  // a run-time count must be an integer as well
+    error(19);
     release(f);
     return;
   }

@@ -2,6 +2,7 @@
 // of each scope, the declarators with their initializers, the checks of a
 // finished declarator, and the hand-off of function bodies.
 #include <cstdio>
+#include <string>
 
 #include "frontend/declaration.h"
 #include "frontend/declaration_function.h"
@@ -11,6 +12,7 @@
 #include "main/diag.h"
 #include "main/function_info.h"
 #include "main/settings.h"
+#include "supp/memory.h"
 #include "supp/types.h"
 
 using namespace decl_detail;
@@ -54,11 +56,20 @@ bool settle_specifiers(DeclSpec &ds, int context) {
 }
 
 // The storage class one declarator gets.
+// `static f() = "text"`: a function whose body is inline assembly.
+bool starts_inline_assembly(const DeclSpec &ds, const type_desc *t) {
+  return is_function(t) && ds.storage_class == SC_STATIC && at_kind(tok_assign);
+}
+
 int declarator_storage_class(const DeclSpec &ds, const type_desc *t) {
   int sc = ds.storage_class;
   if (sc == SC_TYPEDEF) return sc;
   if (is_function(t)) {
-    if (current_nesting() > 0 && sc != SC_EXTERN) return sc == SC_STATIC ? SC_STATIC : SC_EXTERN;
+    // In a block a function is always extern; a file-scope static of the
+    // name gives it internal linkage (declare() finds it).  An inline-
+    // assembly function stays in its block: each use of the __asm macro
+    // declares its own.
+    if (current_nesting() > 0) return starts_inline_assembly(ds, t) ? SC_STATIC : SC_EXTERN;
     return sc ? sc : SC_EXTERN;
   }
   if (sc) return sc;
@@ -80,7 +91,24 @@ void reject_function_body(var_desc *v, bool external) {
   skip_braces(external);
 }
 
+// The string literals after `=` of a function: its body as assembly text.
+void read_inline_assembly(var_desc *v) {
+  std::string text;
+  while (at_kind(tok_string)) {
+    text += string_literal_text();
+    advance();
+  }
+  function_info *fi = fi_of(v);
+  myfree(fi->inline_asm);
+  fi->inline_asm = mystrdup(text.c_str());
+  v->flags |= V_DEFINED | V_USED;
+}
+
 void read_initializer(var_desc *v, int sc, bool explicit_extern) {
+  if (is_function(v->vtyp) && sc == SC_STATIC && at_kind(tok_string)) {
+    read_inline_assembly(v);
+    return;
+  }
   int level = current_nesting();
   if (sc == SC_TYPEDEF) error(114, v->identifier);
   else if (sc == SC_EXTERN && level > 0) error(207, v->identifier);

@@ -202,7 +202,8 @@ void parameter_declaration(list_reader &r) {
   char name[IDENTIFIER_BUFFER_SIZE] = "";
   type_desc *t = declarator(base_type_of(ds), name);
   freetyp(ds.type);
-  if (type_code_of(t->flags) == T_VOID && !name[0] && t->next == nullptr) {
+  // A named void is no parameter either (it cannot hold an argument).
+  if (type_code_of(t->flags) == T_VOID && t->next == nullptr) {
     if (!r.list.entries.empty() || !at_kind(tok_rparen)) report_void(r);
     r.void_seen = true;
     freetyp(t);
@@ -383,3 +384,9 @@ bool decl_detail::in_prototype_scope() { return params.prototype_depth > 0; }
 int last_parameter_count() { return static_cast<int>(params.last.entries.size()); }
 ParamEntry *last_parameters() { return params.last.entries.empty() ? nullptr : params.last.entries.data(); }
 bool last_parameters_old_style() { return params.last.old_style; }
+
+void reset_declarator_state() {
+  clear_pending();
+  free_entries(params.last.entries);
+  params = parameter_state{};
+}

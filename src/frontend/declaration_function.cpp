@@ -13,6 +13,7 @@
 #include "frontend/statements.h"
 #include "frontend/token_stream.h"
 #include "frontend/type_expr.h"
+#include "ic/scratch.h"
 #include "machines/target.h"
 #include "main/diag.h"
 #include "main/driver.h"
@@ -89,14 +90,17 @@ void skip_inner_definition() {
 
 // ---- per-function state --------------------------------------------------------------
 void start_function(var_desc *v, type_desc *ftype, const definition_specifiers &spec) {
+  freetyp(current_definition.return_type);  // left by a run that ended inside a body
   current_definition = function_definition_state{};
   current_definition.function = v;
   current_definition.name = v->identifier;
-  current_definition.return_type = ftype->next;
+  // A copy: a block-scope redeclaration of the function may replace its type.
+  current_definition.return_type = ftype->next ? clone_typ(ftype->next) : nullptr;
   current_definition.exit_label = new_label();
   current_definition.inline_external = spec.inline_flag && v->storage_class != SC_STATIC;
   diag_pos.function_name = v->identifier;
   typing.current_function = v;
+  reset_scratch_registers();  // also for a second definition of the same function
   free_IC(first_ic);
   first_ic = last_ic = nullptr;
   current_weight = 1;
@@ -104,6 +108,7 @@ void start_function(var_desc *v, type_desc *ftype, const definition_specifiers &
 }
 
 void end_function() {
+  freetyp(current_definition.return_type);
   current_definition = function_definition_state{};
   typing.current_function = nullptr;
 }
@@ -254,11 +259,21 @@ void convert_parameters_for_inlining() {
   }
 }
 
+// Appends to the variables the function's record owns (a redefinition
+// reported as an error adds its own to those of the first body).
+void add_saved_variables(function_info *fi, var_desc *list) {
+  var_desc **tail = &fi->saved_vars;
+  while (*tail) tail = &(*tail)->next;
+  *tail = list;
+}
+
 // In cross-module mode, and for the inline copy, the closed function scope
 // leaves its variables to us.
 void keep_variables(var_desc *v) {
   if (cross_module) {
-    if (v->fi) v->fi->saved_vars = retired_variables();
+    // Also when the code was not kept (errors): the next function scope
+    // drops the list, so the record must own it.
+    if (var_desc *vars = retired_variables()) add_saved_variables(fi_of(v), vars);
     return;
   }
   if (!v->fi || !v->fi->inline_code || v->fi->saved_vars) return;
@@ -295,6 +310,12 @@ void definition_body(var_desc *v, type_desc *ftype) {
 }
 
 }  // namespace
+
+void reset_function_definition() {
+  freetyp(current_definition.return_type);
+  current_definition = function_definition_state{};
+  typing.current_function = nullptr;
+}
 
 void note_definition_specifiers(int written_storage_class, bool inline_flag, bool declared_before) {
   noted = definition_specifiers{written_storage_class, inline_flag, declared_before};

@@ -47,7 +47,7 @@ void note_definition_specifiers(int written_storage_class, bool inline_flag, boo
 struct function_definition_state {
   var_desc *function = nullptr;          // nullptr outside a definition
   const char *name = "";
-  type_desc *return_type = nullptr;      // belongs to the function's type
+  type_desc *return_type = nullptr;      // a copy owned by the definition
   int exit_label = 0;
   bool return_with_value = false;        // statements: `return e;` was seen
   bool has_goto = false;                 // statements: a `goto` was seen
@@ -56,6 +56,9 @@ struct function_definition_state {
   bool inline_external = false;          // inline with external linkage
 };
 extern function_definition_state current_definition;
+// Forgets the definition in progress (a run that ended inside a body), with
+// its copy of the return type; for drivers that parse several sources.
+void reset_function_definition();
 
 // ---- the code generator --------------------------------------------------------------
 // gen_code is reached only through these hooks, so that nothing is generated

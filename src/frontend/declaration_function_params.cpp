@@ -190,10 +190,14 @@ void add_float_from_stack_double(const parameter &p, type_desc *declared) {
   append_ic(ic);
 }
 
+// Calls without a prototype in scope pass every argument on the stack, so an
+// old-style definition takes its parameters from there, unless an earlier
+// prototype of the function lets its callers use argument registers.
 void declare_old_style(std::vector<parameter> &list, type_desc *ftype, arg_state &state) {
+  bool prototyped = ftype->exact && ftype->exact->count > 0;
   for (parameter &p : list) {
     type_desc *passed = promoted_copy(p.type);
-    int arrival = argument_register(&state, passed, 0, ftype);
+    int arrival = argument_register(&state, passed, prototyped ? 0 : 1, ftype);
     freetyp(passed);
     if (type_code_of(p.type->flags) != T_FLOAT) {
       add_parameter(p, p.type, arrival);

@@ -109,6 +109,16 @@ struct keep_code {
   ~keep_code() { keep_unreachable_code = old; }
 };
 
+// The stack-pointer ICs are made in dead code too: a label there can make
+// the rest of the scope reachable (goto, case), and the jump checks need the
+// save of the scope to find jumps into it; an unsaved stack pointer would be
+// restored from an unset variable.
+struct live_code {
+  bool old = ic_suppressed;
+  live_code() { ic_suppressed = false; }
+  ~live_code() { ic_suppressed = old; }
+};
+
 // ---- ICs ------------------------------------------------------------------------------
 operand variable_operand(var_desc *v) {
   operand o{};
@@ -144,6 +154,7 @@ int pointer_word() {
 // Moves the result of a call of a support function into `target`.
 void move_call_result(const char *name, ExprNode *argument, var_desc *target) {
   ExprNode *call = lower_library_call(name, argument, nullptr);
+  if (!call) return;  // the source declares the name otherwise (reported)
   append_move(call->o, variable_operand(target), pointer_word());
   free_tree(call);
 }
@@ -177,7 +188,7 @@ void reset_stack_pointer(var_desc *save) {
   declare_reset_function();
   operand o = variable_operand(save);
   ExprNode *call = lower_library_call(vla_reset_function, operand_node(&o, pointer_word()), nullptr);
-  free_tree(call);
+  if (call) free_tree(call);
 }
 
 // ---- jump fixes ----------------------------------------------------------------------------
@@ -292,6 +303,7 @@ void vla_declared(var_desc *v) {
   // storage-class" from the declaration checks, once.
   if (v->storage_class != SC_AUTO && v->storage_class != SC_REGISTER) return;
   keep_code keep;
+  live_code live;
   current_definition.uses_vla = true;
   if (current_definition.function) fi_of(current_definition.function)->flags |= FI_USES_VLA;
   if (!vla_save(nesting)) {
@@ -316,6 +328,7 @@ void vla_restore() {
   var_desc *save = vla_save(nesting);
   if (!save) return;
   keep_code keep;
+  live_code live;
   if (nesting == 1) function_detail::place_exit_label();
   reset_stack_pointer(save);
 }

@@ -47,29 +47,27 @@ extern init_counters init_stats;
 
 // ---- automatic objects ----------------------------------------------------------------
 // Lowers the initializer of the auto/register variable v (v->clist, parsed
-// right before) to moves in the current IC list.  May create a const static
-// template variable (reachable through init_templates()) for gen_var.
+// right before) to moves in the current IC list.  An array that got its size
+// from the initializer gets the rest of its frame slot (init_hooks.grow_frame).
+// May create a const static template: a nameless variable of the current
+// block (add_var), so that it is written, kept and freed with the
+// function's other variables.
 void init_automatic(var_desc *v);
-
-// Templates made by init_automatic for the current function, newest first,
-// linked through var_desc::next; the caller takes the list (e.g. to hand it
-// to gen_var at the end of the function) with take_init_templates().
-var_desc *init_templates();
-var_desc *take_init_templates();
 
 // ---- static data ----------------------------------------------------------------------
 // Writes the data of the static and extern variables of a list (linked
 // through var_desc::next) in three passes: const initialized, other
-// initialized, uninitialized.  Nothing happens while no data emitter is
-// installed (see data_emitter below), with noasm, or after an error.
+// initialized, uninitialized.  Nothing happens with noasm or after an error.
+// Functions whose body is inline assembly get nothing.
 void gen_var(var_desc *list);
 
 // Writes one initialized object of `type` from `list`.
 void gen_clist(FILE *output, type_desc *type, InitEntry *list);
 
 // The code generator's data operations, installed by the code generator when
-// it exists (all members nullptr until then; gen_var and gen_clist do nothing
-// while `object_head` is unset).
+// it exists (all members nullptr until then).  gen_var walks its lists, marks
+// the variables and reports its messages whether or not they are installed;
+// an operation that is unset is skipped.
 struct data_emitter {
   void (*object_head)(FILE *f, var_desc *v);                       // label, section, alignment
   void (*data_item)(FILE *f, int typf, const const_record *c);     // one constant item
@@ -85,17 +83,17 @@ extern FILE *data_output;   // where gen_var writes (the run's output file)
 
 // ---- links to the expression modules ---------------------------------------------------
 // The expression parser, typing and IC generation reach this module through
-// these hooks.  The parser and typing members start connected to the front
-// end; `lower`, `store_bitfield` and `grow_frame` wait for IC generation and
-// the frame code (while `lower` is unset, run-time elements produce no
-// moves).  Tests install fakes.  While `parse` is unset an expression in an
+// these hooks.  The parser, typing and frame members start connected to the
+// front end; `lower` and `store_bitfield` wait for IC generation (while
+// `lower` is unset, run-time elements produce no moves).  Tests install fakes.  While `parse` is unset an expression in an
 // initializer is reported as not constant and skipped.
 struct init_expression_hooks {
   // One assignment expression at the current token (untyped tree).
   ExprNode *(*parse)();
-  // Types the tree and decays it (once per tree); false after an error.  May
-  // replace the tree.
-  bool (*type_tree)(ExprNode **tree);
+  // Types the tree against `context` (the type its value is converted to,
+  // may be nullptr) and decays it (once per tree); false after an error.
+  // May replace the tree.
+  bool (*type_tree)(ExprNode **tree, const type_desc *context);
   // Checks the typed tree as an assignment to an object of `target` and
   // converts it; false after an error.  May replace the tree.
   bool (*check_assignment)(ExprNode **tree, const type_desc *target);
@@ -117,18 +115,19 @@ struct init_expression_hooks {
   // Releases a tree.
   void (*free_tree)(ExprNode *tree);
   // An automatic array declared without a size got its size from its
-  // initializer: the frame of the current block grows by `size` bytes for v.
+  // initializer: the frame of the current block grows by `size` bytes, the
+  // part of v's slot it lacks.
   void (*grow_frame)(var_desc *v, int64_t size);
 };
 extern init_expression_hooks init_hooks;
 
 // Whether a typed tree is an address constant: the address_constant hook,
-// or the address of a string literal plus a constant offset (the literal
-// then gets its nameless static variable at the current level, made once
-// and recorded in the string node's operand).
+// or the address of a string literal, or of a compound literal at file
+// scope, plus a constant offset (the literal then gets its nameless static
+// variable at the current level, made once and recorded in the literal
+// node's operand).
 bool static_address_constant(ExprNode *tree, var_desc **object, int64_t *offset);
 
-// Installs this module's hooks of the symbol tables (gen_var, free_clist,
-// take_init_templates), and the front-end expression hooks again if they
-// were cleared.  Called once by the driver at start-up.
+// Installs this module's hooks of the symbol tables (gen_var, free_clist),
+// and the front-end expression hooks again if they were cleared.  Called once by the driver at start-up.
 void connect_initializer_hooks();

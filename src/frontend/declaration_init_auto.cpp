@@ -10,8 +10,6 @@
 
 namespace {
 
-var_desc *templates;  // made for the current function, newest first
-
 int code_of(const type_desc *t) { return type_code_of(t->flags); }
 bool is_aggregate(const type_desc *t) {
   int c = code_of(t);
@@ -175,17 +173,14 @@ InitEntry *constant_copy(const InitEntry *list) {
   return head;
 }
 
+// A variable of the current block, like a string literal's: the function's
+// static data includes it, and cross-module mode and inline copies keep it
+// with the function's other variables.
 var_desc *make_template(var_desc *v) {
-  var_desc *t = new_var_record(v->nesting, v->line, v->file, v->unit);
-  t->storage_class = SC_STATIC;
-  t->identifier = empty_identifier;
-  t->vtyp = clone_typ(v->vtyp);
-  t->vtyp->flags |= Q_CONST;
-  t->clist = constant_copy(v->clist);
+  type_desc *type = clone_typ(v->vtyp);
+  type->flags |= Q_CONST;
+  var_desc *t = add_var("", type, SC_STATIC, constant_copy(v->clist));
   t->flags |= V_DEFINED;
-  t->offset = new_label();
-  t->next = templates;
-  templates = t;
   return t;
 }
 
@@ -230,14 +225,21 @@ void init_aggregate(var_desc *v) {
   if (runtime != 0) store_object({v, true}, t, v->clist, 0);
 }
 
+// The declaration placed an array without a size in the frame before its
+// initializer gave it one: the frame takes the rest of its slot.
+void complete_frame_slot(var_desc *v) {
+  int64_t end = v->offset + type_size(v->vtyp), placed = frame_offset(v->nesting);
+  if (v->offset >= 0 && placed < end && init_hooks.grow_frame) init_hooks.grow_frame(v, end - placed);
+}
+
 }  // namespace
 
 void init_automatic(var_desc *v) {
   if (!v || !v->clist || !v->vtyp) return;
   type_desc *t = v->vtyp;
-  if (code_of(t) == T_ARRAY && t->size == 0) {
-    t->size = highest_index(v->clist) + 1;
-    if (init_hooks.grow_frame) init_hooks.grow_frame(v, type_size(t));
+  if (code_of(t) == T_ARRAY) {
+    if (t->size == 0) t->size = highest_index(v->clist) + 1;
+    complete_frame_slot(v);
   }
   InitEntry *list = v->clist;
   bool single = list->tree && (list->idx == INIT_RUNTIME || list->idx == INIT_WHOLE_OBJECT || !is_aggregate(t));
@@ -250,10 +252,3 @@ void init_automatic(var_desc *v) {
   }
 }
 
-var_desc *init_templates() { return templates; }
-
-var_desc *take_init_templates() {
-  var_desc *list = templates;
-  templates = nullptr;
-  return list;
-}

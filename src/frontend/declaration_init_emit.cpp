@@ -6,6 +6,7 @@
 #include "frontend/declaration_init.h"
 #include "machines/target.h"
 #include "main/diag.h"
+#include "main/function_info.h"
 #include "main/settings.h"
 #include "supp/types.h"
 
@@ -37,12 +38,9 @@ void scalar_item(FILE *f, const type_desc *t, const InitEntry *e) {
   }
   var_desc *object = nullptr;
   int64_t offset = 0;
-  if (static_address_constant(e->tree, &object, &offset) && object &&
-      data_emission.address_item) {
-    data_emission.address_item(f, t->flags, object, offset);
-    return;
-  }
-  ierror(0);  // only constants and address constants reach static data
+  if (!static_address_constant(e->tree, &object, &offset) || !object)
+    ierror(0);  // only constants and address constants reach static data
+  if (data_emission.address_item) data_emission.address_item(f, t->flags, object, offset);
 }
 
 void array_items(FILE *f, const type_desc *t, const InitEntry *list) {
@@ -127,6 +125,7 @@ void element(FILE *f, const type_desc *t, const InitEntry *e) {
 // ---- gen_var ----------------------------------------------------------------------------
 
 bool is_function(const var_desc *v) { return v->vtyp && code_of(v->vtyp) == T_FUNCTION; }
+bool is_inline_assembly(const var_desc *v) { return is_function(v) && v->fi && v->fi->inline_asm; }
 
 bool defined_here(const var_desc *v) {
   if (v->flags & (V_DEFINED | V_TENTATIVE) || v->clist) return true;
@@ -161,7 +160,7 @@ void define_object(FILE *f, var_desc *v) {
     v->flags |= V_DATA_EMITTED;
     return;
   }
-  data_emission.object_head(f, v);
+  if (data_emission.object_head) data_emission.object_head(f, v);
   if (v->clist) {
     gen_clist(f, v->vtyp, v->clist);
   } else if (type_size(v->vtyp) <= 0) {
@@ -173,25 +172,27 @@ void define_object(FILE *f, var_desc *v) {
 }
 
 void declare_object(FILE *f, var_desc *v) {
+  v->flags |= V_DATA_EMITTED;
   if (v->storage_class == SC_STATIC) {
     if (is_function(v) && (v->flags & V_USED)) error(MSG_STATIC_NEVER_DEFINED, v->identifier);
     return;
   }
   if (data_emission.external_declaration) data_emission.external_declaration(f, v);
-  v->flags |= V_DATA_EMITTED;
 }
 
 void emit_variable(FILE *f, var_desc *v) {
   if (debug_mask & DEBUG_GEN_VAR) std::printf("gen_var(): %s\n", v->identifier ? v->identifier : "");
   bool defined = defined_here(v);
-  if (v->storage_class == SC_EXTERN && !defined && !(v->flags & V_USED)) return;
+  // Written counts as used: the object is referred to all the same.
+  if (v->storage_class == SC_EXTERN && !defined && !(v->flags & (V_USED | V_ASSIGNED))) return;
   if (defined && is_function(v) && v->storage_class == SC_STATIC && !(v->flags & V_DEFINED)) defined = false;
   if (defined) define_object(f, v);
   else declare_object(f, v);
 }
 
 bool considered(const var_desc *v) {
-  return (v->storage_class == SC_STATIC || v->storage_class == SC_EXTERN) && !(v->flags & V_DATA_EMITTED);
+  if (v->storage_class != SC_STATIC && v->storage_class != SC_EXTERN) return false;
+  return !(v->flags & V_DATA_EMITTED) && !is_inline_assembly(v);
 }
 
 void run_pass(FILE *f, var_desc *list, int pass, int64_t alignment) {
@@ -205,12 +206,11 @@ void run_pass(FILE *f, var_desc *list, int pass, int64_t alignment) {
 }  // namespace
 
 void gen_clist(FILE *output, type_desc *type, InitEntry *list) {
-  if (!data_emission.object_head || !type) return;
-  items(output, type, list);
+  if (type) items(output, type, list);
 }
 
 void gen_var(var_desc *list) {
-  if (!data_emission.object_head || noasm_mode || diag.error_count > 0) return;
+  if (noasm_mode || diag.error_count > 0) return;
   FILE *f = data_output;
   for (int pass = 0; pass < 3; ++pass) {
     if (!opt_size) {

@@ -1,13 +1,15 @@
 // Links of the initializer module: the expression parser, the typing stage
-// and the symbol tables.  The expression hooks start connected; IC
-// generation adds `lower` and `store_bitfield`, the code generator the data
-// emitter, when they exist.
+// and the symbol tables (with the frame of the current block).  The
+// expression hooks start connected; IC generation adds `lower` and
+// `store_bitfield`, the code generator the data emitter, when they exist.
 #include "frontend/declaration_init.h"
 #include "frontend/declaration_symbols.h"
 #include "frontend/parse_expr.h"
 #include "frontend/type_expr.h"
 
 namespace {
+
+void grow_block_frame(var_desc *, int64_t size) { grow_frame(size); }
 
 constexpr init_expression_hooks front_end_hooks = [] {
   init_expression_hooks h{};
@@ -18,6 +20,7 @@ constexpr init_expression_hooks front_end_hooks = [] {
   h.address_constant = typing_address_constant;
   h.type_of = typing_type_of;
   h.free_tree = free_expression;
+  h.grow_frame = grow_block_frame;
   return h;
 }();
 
@@ -29,5 +32,4 @@ void connect_initializer_hooks() {
   if (!init_hooks.parse) init_hooks = front_end_hooks;  // reconnect after a test replaced them
   symbol_hook.emit_static_data = gen_var;
   symbol_hook.free_clist = free_clist;
-  symbol_hook.take_function_templates = take_init_templates;
 }

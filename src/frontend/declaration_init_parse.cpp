@@ -1,11 +1,12 @@
 // Parsing initializers into sparse constant lists: braces and their
 // elision, string literals for character arrays, C99 designators, constant,
 // address-constant and run-time elements.
-#include <string>
+#include <cstdint>
 #include <vector>
 
 #include "frontend/declaration.h"
 #include "frontend/declaration_init.h"
+#include "frontend/expr_node.h"
 #include "frontend/token_stream.h"
 #include "machines/target.h"
 #include "main/diag.h"
@@ -54,21 +55,18 @@ bool is_aggregate(const type_desc *t) {
 bool is_char_array(const type_desc *t) {
   return code_of(t) == T_ARRAY && t->next && code_of(t->next) == T_CHAR;
 }
-bool at_plain_string() {
-  return at_kind(tok_string) && !current_token.text.empty() && current_token.text[0] == '"';
-}
-// Arrays that a string literal may initialize: plain strings for character
-// elements, wide strings for the other integer elements (wchar_t).
-bool is_wide_array(const type_desc *t) {
-  return code_of(t) == T_ARRAY && t->next && is_integer_code(code_of(t->next)) && code_of(t->next) != T_CHAR;
-}
 bool at_wide_string() {
   return at_kind(tok_string) && current_token.text.size() > 1 && current_token.text[0] == 'L';
 }
-bool at_string_for(const type_desc *t) {
-  return (is_char_array(t) && at_plain_string()) || (is_wide_array(t) && at_wide_string());
+// Arrays that a string literal may initialize: character elements by any
+// string (wide literals are narrow), the other integer elements (wchar_t)
+// by wide strings.
+bool is_wide_array(const type_desc *t) {
+  return code_of(t) == T_ARRAY && t->next && is_integer_code(code_of(t->next)) && code_of(t->next) != T_CHAR;
 }
-bool string_array(const type_desc *t) { return is_char_array(t) || is_wide_array(t); }
+bool at_string_for(const type_desc *t) {
+  return (is_char_array(t) && at_kind(tok_string)) || (is_wide_array(t) && at_wide_string());
+}
 bool at_designator() { return c99_mode && (at_kind(tok_lbracket) || at_kind(tok_dot)); }
 
 InitEntry *new_entry(int64_t index) {
@@ -234,9 +232,11 @@ void store_scalar(type_desc *t, InitEntry *e, ExprNode *tree) {
     count_runtime(t);
     return;
   }
+  // Only a pointer holds an address (a _Bool accepts a pointer, but its
+  // value is no address).
   var_desc *object = nullptr;
   int64_t offset = 0;
-  if (static_address_constant(tree, &object, &offset) && object) {
+  if (is_pointer_code(code_of(t)) && static_address_constant(tree, &object, &offset) && object) {
     object->flags |= V_ADDRESS_TAKEN;
     e->tree = tree;
     e->val.vmax = offset;
@@ -258,7 +258,7 @@ void scalar_value(type_desc *t, InitEntry *e) {
     }
     return;
   }
-  if (!typed && init_hooks.type_tree && !init_hooks.type_tree(&tree)) {
+  if (!typed && init_hooks.type_tree && !init_hooks.type_tree(&tree, t)) {
     release_tree(tree);
     return;
   }
@@ -301,45 +301,49 @@ void element(type_desc *t, InitEntry *e) {
   }
 }
 
-// Characters of adjacent string literals into the list of a character (or
-// wide character) array.
-int64_t string_elements(type_desc *t, InitEntry **list) {
-  std::string text;
-  while (at_string_for(t)) {
-    text += string_literal_text();
-    advance();
-  }
+// The characters of a string literal node (the terminating zero included)
+// become the elements of a character (or wide character) array; an array of
+// known size takes as many as fit.
+void string_elements(type_desc *t, InitEntry **list, const ExprNode *string) {
   free_clist(*list);
   *list = nullptr;
-  int64_t count = static_cast<int64_t>(text.size()) + 1;  // with the terminating zero
-  if (t->size > 0 && count > t->size) count = t->size;
   InitEntry *last = nullptr;
-  int elem = t->next->flags;
-  for (int64_t i = 0; i < count; ++i) {
-    int c = i < static_cast<int64_t>(text.size()) ? static_cast<unsigned char>(text[static_cast<size_t>(i)]) : 0;
-    last = find_from(list, last, i);
-    last->val = make_int_constant(c ? target_char(c) : 0, elem);
+  int elem = t->next->flags, char_type = string->ntyp->next->flags;
+  for (const InitEntry *c = string->cl; c && (t->size == 0 || c->idx < t->size); c = c->next) {
+    load_constant(&c->val, char_type);
+    last = find_from(list, last, c->idx);
+    last->val = make_int_constant(mirrors.vmax, elem);
     count_constant(t->next);
   }
-  return count;
 }
 
-// `{ "string" }` for a character array: true when it was one (consumed).
-bool braced_string(type_desc *t, InitEntry **list) {
-  Token brace;
-  save_token(brace);
-  advance();
-  if (!at_string_for(t)) {
-    push_back(brace);
-    return false;
+// A string literal for the array t at the current string token: true when
+// the expression there was one (its characters are in the list).  Any other
+// expression is left typed in pending_tree as the first element.
+bool string_initializer(type_desc *t, InitEntry **list) {
+  ExprNode *tree = read_expression();
+  if (!tree) return false;
+  if (tree->kind == IC_STRING && tree->ntyp && tree->ntyp->next) {
+    string_elements(t, list, tree);
+    release_tree(tree);
+    return true;
   }
-  string_elements(t, list);
-  accept(tok_comma);
-  close_brace();
-  return true;
+  if (init_hooks.type_tree && !init_hooks.type_tree(&tree, t->next)) {
+    release_tree(tree);
+    return true;  // reported; the element stays zero
+  }
+  pending_tree = tree;
+  return false;
 }
 
 // ---- designators ------------------------------------------------------------------------
+
+// Indexes of t whose array would still have a size in bytes (an open array
+// takes its size from the highest one).
+int64_t index_limit(const type_desc *t) {
+  int64_t element_size = type_size(t->next);
+  return element_size > 0 ? INT64_MAX / element_size : INT64_MAX;
+}
 
 InitEntry *array_designator(type_desc *t, InitEntry **list) {
   advance();
@@ -347,7 +351,7 @@ InitEntry *array_designator(type_desc *t, InitEntry **list) {
   if (!integer_constant_expression(&index, nullptr)) {
     error(MSG_DIMENSION_NOT_CONSTANT);
     index = 0;
-  } else if (index < 0 || (t->size > 0 && index >= t->size)) {
+  } else if (index < 0 || (t->size > 0 && index >= t->size) || index >= index_limit(t)) {
     error(MSG_DESIGNATOR_RANGE);
     index = 0;
   }
@@ -406,14 +410,7 @@ InitEntry *designation(type_desc *t, InitEntry **list, int64_t *top_position) {
   designator_path.clear();
   InitEntry *e = designator(t, list);
   *top_position = designated_position;
-  while (e && (at_kind(tok_lbracket) || at_kind(tok_dot))) {
-    if (!is_aggregate(designated_type)) {
-      error(MSG_DESIGNATOR_RANGE);
-      e = nullptr;
-      break;
-    }
-    e = designator(designated_type, &e->other);
-  }
+  while (e && (at_kind(tok_lbracket) || at_kind(tok_dot))) e = designator(designated_type, &e->other);
   if (!accept(tok_assign)) error(MSG_ASSIGN_EXPECTED);
   return e;
 }
@@ -502,12 +499,17 @@ void elements(type_desc *t, InitEntry **list, bool braced) { element_run(t, list
 
 void braced_aggregate(type_desc *t, InitEntry **list) {
   advance();
-  if (at_kind(tok_rbrace)) {
+  if (at_string_for(t) && string_initializer(t, list)) {  // { "string" }
+    accept(tok_comma);
+    close_brace();
+    return;
+  }
+  if (!pending_tree && at_kind(tok_rbrace)) {
     error(MSG_EMPTY_INITIALIZER);
     advance();
     return;
   }
-  if (at_kind(tok_comma)) {
+  if (!pending_tree && at_kind(tok_comma)) {
     error(MSG_EMPTY_INITIALIZATION);
     advance();
   }
@@ -518,10 +520,13 @@ void braced_aggregate(type_desc *t, InitEntry **list) {
 // A struct or union given by one expression of its own type (a copy of the
 // whole object), or the first element of its elided list.
 bool whole_object(type_desc *t, InitEntry **list) {
+  // An expression that starts with a string literal has no struct or union
+  // type: it belongs to the first member (a character array, usually).
+  if (!pending_tree && at_kind(tok_string)) return false;
   bool typed = pending_tree != nullptr;
   ExprNode *tree = read_expression();
   if (!tree) return false;
-  if (!typed && init_hooks.type_tree && !init_hooks.type_tree(&tree)) {
+  if (!typed && init_hooks.type_tree && !init_hooks.type_tree(&tree, nullptr)) {
     release_tree(tree);
     return true;
   }
@@ -549,13 +554,10 @@ void aggregate(type_desc *t, InitEntry **list, bool outermost) {
     return;
   }
   if (!pending_tree && at_kind(tok_lbrace)) {
-    if (!string_array(t) || !braced_string(t, list)) braced_aggregate(t, list);
+    braced_aggregate(t, list);
     return;
   }
-  if (!pending_tree && at_string_for(t)) {
-    string_elements(t, list);
-    return;
-  }
+  if (!pending_tree && at_string_for(t) && string_initializer(t, list)) return;
   if (is_struct_or_union_code(code_of(t)) && whole_object(t, list)) return;
   if (outermost) {
     error(MSG_LBRACE_EXPECTED);

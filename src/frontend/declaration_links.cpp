@@ -15,9 +15,13 @@ var_desc *lookup_typedef(const char *name) {
 
 int current_nesting() { return nesting; }
 
+// In a block this includes the block's extern declarations; at file scope
+// the external identifiers are searched too, of which only the file-level
+// declarations count.
 var_desc *find_var_here(const char *name) {
   if (nesting < 0) return nullptr;
   var_desc *v = find_var(name, nesting);
+  if (nesting > 0) return v;
   return v && v->nesting == nesting ? v : nullptr;
 }
 
@@ -41,7 +45,7 @@ void enter_parameter_record(struct_desc *sd) {
   set_sd_complete(sd);
 }
 
-void enter_prototype_scope() { enter_block(); }
-void leave_prototype_scope() { leave_block(); }
+void enter_prototype_scope() { enter_prototype_block(); }
+void leave_prototype_scope() { leave_prototype_block(); }
 
 }  // namespace decl_detail

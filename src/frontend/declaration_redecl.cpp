@@ -112,8 +112,15 @@ void merge_types(var_desc *v, type_desc *t) {
 
 bool storage_classes_agree(int old_sc, int new_sc, int written_sc, bool function) {
   if (old_sc == new_sc) return true;
-  // `extern` and functions without storage class take the earlier linkage.
-  return old_sc == SC_STATIC && new_sc == SC_EXTERN && (written_sc == SC_EXTERN || (written_sc == 0 && function));
+  // `extern` and functions without storage class take the earlier linkage
+  // (as does a function declared `static` in a block, which is extern there).
+  bool takes_linkage = written_sc == SC_EXTERN || (function && (written_sc == 0 || written_sc == SC_STATIC));
+  return old_sc == SC_STATIC && new_sc == SC_EXTERN && takes_linkage;
+}
+
+var_desc *file_static(const char *name) {
+  var_desc *v = find_file_scope_var(name);
+  return v && v->storage_class == SC_STATIC ? v : nullptr;
 }
 
 void note_definition_kind(var_desc *v, int written_sc, bool defining) {
@@ -178,10 +185,23 @@ bool compatible_types(const type_desc *a, const type_desc *b) {
 var_desc *declare(const char *name, type_desc *t, int sc, const DeclSpec &ds, bool defining) {
   apply_type_attributes(t, ds);
   var_desc *old = find_var_here(name);
-  if (!old && (sc == SC_EXTERN || (current_nesting() == 0 && sc == SC_STATIC))) old = find_external(name);
-  if (old) return redeclare(old, t, sc, ds, defining);
+  if (!old && (sc == SC_EXTERN || (current_nesting() == 0 && sc == SC_STATIC))) {
+    old = find_external(name);
+    // In a block, extern names a file-scope static of that name when there is
+    // one (its linkage is internal).
+    if (!old && sc == SC_EXTERN && current_nesting() > 0) old = file_static(name);
+    // A block's extern declaration hides outer blocks' variables of the name.
+    if (old && sc == SC_EXTERN) make_visible_here(old);
+  }
+  if (old) {
+    // Declared in this unit too (cross-module mode): no longer hidden.
+    old->flags &= ~static_cast<uint64_t>(V_EARLIER_UNIT);
+    return redeclare(old, t, sc, ds, defining);
+  }
   var_desc *v = add_var(name, t, sc, nullptr);
+  if (sc == SC_EXTERN) make_visible_here(v);
   apply_variable_attributes(v, ds);
+  attach_pragma_section(v);  // the section of a "#pragma section" in force
   note_definition_kind(v, ds.storage_class, defining);
   return v;
 }

@@ -156,16 +156,19 @@ void skip_argument() {
   }
 }
 
-// `( "text" ... )` of __attr and __vattr: each string after a ';'.
+// `( "text" ... )` of __attr and __vattr: the text after a ';'.  Adjacent
+// string literals form one text, as anywhere else, so that macros can build
+// an attribute from pieces (`"regused(" x ")"`).
 void read_attribute_strings(std::string &into) {
   advance();
   expect(tok_lparen, 151);
   if (!at_kind(tok_string)) {
     error(229);
     skip_argument();
+  } else {
+    into += ';';
   }
   while (at_kind(tok_string)) {
-    into += ';';
     into += string_literal_text();
     advance();
   }

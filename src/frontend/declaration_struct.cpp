@@ -240,9 +240,27 @@ void store_members(struct_desc *sd, member_list &l) {
 // pathological nesting ends with a message instead of exhausting the stack.
 int body_depth = 0;
 
+// Declarations whose body is being read: a body of the same tag inside it is
+// a redefinition, not a completion (that would make the type contain itself).
+std::vector<const struct_desc *> open_bodies;
+
+bool body_is_open(const struct_desc *sd) {
+  for (const struct_desc *open : open_bodies)
+    if (open == sd) return true;
+  return false;
+}
+
+struct open_body {
+  explicit open_body(const struct_desc *sd) { open_bodies.push_back(sd); }
+  ~open_body() { open_bodies.pop_back(); }
+  open_body(const open_body &) = delete;
+  open_body &operator=(const open_body &) = delete;
+};
+
 void struct_body(struct_desc *sd, int kind) {
   member_list l;
   l.kind = kind;
+  open_body reading(sd);
   if (body_depth >= MAX_NESTING) error(9, body_depth);
   ++body_depth;
   advance();  // `{`
@@ -307,6 +325,7 @@ void enumerator(type_desc *enum_type, int64_t &next_value) {
 }
 
 void enum_body(struct_desc *sd, type_desc *enum_type) {
+  open_body reading(sd);
   advance();  // `{`
   int64_t value = 0;
   while (at_identifier()) {
@@ -341,7 +360,7 @@ struct_desc *defined_tag(const char *tag, int kind) {
   if (tag[0]) {
     if (struct_desc *sd = find_tag(tag, true)) {
       if (tag_kind(sd) != kind) error(230, tag);
-      else if (tag_complete(sd)) error(13, tag);
+      else if (tag_complete(sd) || body_is_open(sd)) error(13, tag);
       else return sd;
     }
   }

@@ -45,6 +45,12 @@ extern char empty_identifier[1];
 void enter_block();
 // Closes the current level (releases, emits and frees what it owned).
 void leave_block();
+// The scope of a parameter list.  Its names only serve the list: they take
+// no lasting frame space (the function's maximum frame size is restored when
+// the scope closes), and a prototype at level 1 releases them even in
+// cross-module mode (which keeps a function's scope otherwise).
+void enter_prototype_block();
+void leave_prototype_block();
 // Start of a translation unit: level -1, then file scope is entered.
 void enter_file_scope();
 // raus(): closes every open level down to and including file scope; does
@@ -89,6 +95,13 @@ var_desc *find_var(const char *name, int min_level);
 var_desc *find_visible_var(const char *name);
 // External identifiers: the hash table when there is one, else the list.
 var_desc *find_ext_var(const char *name);
+// A variable of file scope's own list (statics, typedefs, enumeration
+// constants; the externals are found with find_ext_var), or nullptr.
+var_desc *find_file_scope_var(const char *name);
+// A block's extern declaration: the external variable becomes visible at the
+// current level, hiding outer blocks' variables of that name until the level
+// closes.  (add_var alone leaves an extern to the external identifiers.)
+void make_visible_here(var_desc *v);
 
 // Storage-class word of add_var: the storage class (SC_AUTO ... SC_TYPEDEF)
 // plus these bits.
@@ -112,6 +125,10 @@ var_desc *add_var(const char *name, type_desc *type, int storage_class, InitEntr
 // scalar automatics, then the type, the initializer (symbol_hook.free_clist),
 // the function information record, the __vattr text and the record.
 void free_var(var_desc *list);
+// The warnings that free_var would give about the variables of a list that
+// lives on (an inline copy, cross-module mode), given now while their
+// function is current; freeing them later repeats nothing.
+void report_variable_use(var_desc *list);
 
 // ---- lists (function definitions, cross-module mode) --------------------------------------
 var_desc *first_var(int level);              // declaration order
@@ -133,6 +150,9 @@ void mark_externals_from_earlier_unit();
 // ---- frame -------------------------------------------------------------------------
 int64_t frame_offset(int level);             // next free automatic offset of a level
 int64_t max_frame_size();                    // of the current function
+// The current level's frame grows by `size` bytes: the slot of an automatic
+// array that got its size from its initializer after it was placed.
+void grow_frame(int64_t size);
 int64_t parameter_area_size();               // parameter offsets used so far
 
 // ---- variable-length arrays ------------------------------------------------------------
@@ -164,9 +184,6 @@ struct symbol_hooks {
   void (*emit_static_data)(var_desc *list) = nullptr;
   // Releases an initializer list (free_clist).
   void (*free_clist)(InitEntry *list) = nullptr;
-  // Takes the const templates made for the current function's automatic
-  // initializers (take_init_templates); emitted and freed with its variables.
-  var_desc *(*take_function_templates)() = nullptr;
   // Statements: clears the label list (a function starts) and checks it (a
   // function ends).
   void (*reset_labels)() = nullptr;
@@ -201,9 +218,13 @@ struct level_state {
   std::unordered_map<std::string_view, var_desc *> first_of_name;
   chain<struct_desc> sds;
   chain<TagEntry> tags;
+  // First tag entry of each name in tags (file scope may hold thousands);
+  // emptied whenever tags is.
+  std::unordered_map<std::string_view, TagEntry *> first_of_tag;
   chain<NameEntry> names;
   int64_t offset = 0;            // next free automatic offset
   var_desc *vla_save = nullptr;
+  int64_t outer_max_offset = 0;  // a prototype scope: the frame size before it
 };
 
 struct sd_info {
@@ -235,6 +256,7 @@ struct symbol_tables {
   int reserved_mark[REGISTER_SLOTS];    // reservation mark before the variable's
   bool closing_block = false;
   bool keep_function_variables = false;  // see keep_function_scope_variables()
+  bool closing_prototype = false;        // leave_prototype_block() is running
   int64_t max_offset = 0;
   int64_t parameter_offset = 0;
   int label_counter = 0;

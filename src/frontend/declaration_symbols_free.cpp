@@ -57,6 +57,13 @@ void free_members(struct_desc *sd) {
 
 }  // namespace
 
+void report_variable_use(var_desc *list) {
+  for (var_desc *v = list; v; v = v->next) {
+    warn_about_use(v);
+    v->flags |= V_USED | V_ASSIGNED;
+  }
+}
+
 void free_var(var_desc *list) {
   while (list) {
     var_desc *next = list->next;

@@ -64,6 +64,7 @@ void add_si(const char *name, struct_desc *sd) {
   t->name = add_identifier_at(nesting, name, std::strlen(name));
   t->declaration = sd;
   append(l.tags, t);
+  l.first_of_tag.emplace(t->name, t);
   if (sd_info *i = info_of(sd)) i->tag = t->name;
   if (debug_mask & DEBUG_BLOCKS) printf("add_si %s (nesting=%d)->%p\n", name, nesting, static_cast<void *>(sd));
 }
@@ -71,12 +72,13 @@ void add_si(const char *name, struct_desc *sd) {
 struct_desc *find_struct(const char *name, int min_level) {
   if (min_level < 0) min_level = 0;
   for (int level = nesting; level >= min_level; --level) {
-    for (TagEntry *t = tables.levels[level].tags.first; t; t = t->next) {
-      if (!same_name(t->name, name)) continue;
-      if (debug_mask & DEBUG_BLOCKS)
-        printf("found tag <%s> at nesting %d->%p\n", name, level, static_cast<void *>(t->declaration));
-      return t->declaration;
-    }
+    const auto &index = tables.levels[level].first_of_tag;
+    auto found = index.find(name ? name : "");
+    if (found == index.end()) continue;
+    TagEntry *t = found->second;
+    if (debug_mask & DEBUG_BLOCKS)
+      printf("found tag <%s> at nesting %d->%p\n", name, level, static_cast<void *>(t->declaration));
+    return t->declaration;
   }
   if (debug_mask & DEBUG_BLOCKS) printf("didn't find tag <%s>\n", name);
   return nullptr;
@@ -96,6 +98,13 @@ var_desc *find_var(const char *name, int min_level) {
 }
 
 var_desc *find_visible_var(const char *name) { return find_var(name, 0); }
+
+var_desc *find_file_scope_var(const char *name) {
+  if (!name || !name[0] || nesting < 0) return nullptr;
+  const auto &index = tables.levels[0].first_of_name;
+  auto found = index.find(name);
+  return found == index.end() ? nullptr : found->second;
+}
 
 var_desc *find_ext_var(const char *name) {
   if (!name || !name[0]) return nullptr;

@@ -57,6 +57,7 @@ constexpr int64_t DEBUG_BLOCKS = 1;
 void keep_leftovers(level_state &l) {
   splice(tables.kept_names, l.names);
   splice(tables.kept_tags, l.tags);
+  l.first_of_tag.clear();
   splice(tables.retired_sds, l.sds);
 }
 
@@ -71,6 +72,7 @@ void start_function_scope() {
 }
 
 void release_registers_of_level(int level) {
+  if (level < 0) return;  // -1 marks the free registers, not a level
   for (int r = 1; r < REGISTER_SLOTS; ++r) {
     if (tables.reserved_level[r] != level) continue;
     regsa[r] = tables.reserved_mark[r];
@@ -88,6 +90,7 @@ void retire_inner_level(level_state &l) {
   l.first_of_name.clear();
   splice(tables.retired_sds, l.sds);
   splice(tables.retired_tags, l.tags);
+  l.first_of_tag.clear();
   splice(tables.retired_names, l.names);
 }
 
@@ -95,17 +98,16 @@ void close_function_scope(level_state &l) {
   retire_inner_level(l);
   // In cross-module mode the function-definition code keeps the variables
   // (retired_variables()) for later generation.
-  if (cross_module) return;
-  if (symbol_hook.take_function_templates) {
-    for (var_desc *t = symbol_hook.take_function_templates(); t;) {
-      var_desc *next = t->next;
-      append(tables.retired_vars, t);
-      t = next;
-    }
+  if (cross_module && !tables.closing_prototype) {
+    report_variable_use(tables.retired_vars.first);
+    return;
   }
   emit_static_data(tables.retired_vars.first);
   if (symbol_hook.check_labels) symbol_hook.check_labels();
-  if (tables.keep_function_variables) return;  // names and tags live on with them
+  if (tables.keep_function_variables) {  // names and tags live on with them
+    report_variable_use(tables.retired_vars.first);
+    return;
+  }
   var_desc *vars = tables.retired_vars.first;
   tables.retired_vars = {};
   free_var(vars);
@@ -116,6 +118,7 @@ void close_function_scope(level_state &l) {
 void close_file_scope(level_state &l) {
   if (cross_module) return;
   release_tags(l.tags);
+  l.first_of_tag.clear();
   release_tags(tables.retired_tags);
   emit_static_data(tables.externals.first);
   emit_static_data(l.vars.first);
@@ -170,6 +173,21 @@ void leave_block() {
   tables.closing_block = was_closing;
 }
 
+void enter_prototype_block() {
+  int64_t outer_max = tables.max_offset;
+  enter_block();
+  current_level().outer_max_offset = outer_max;
+}
+
+void leave_prototype_block() {
+  int64_t outer_max = nesting >= 0 ? current_level().outer_max_offset : tables.max_offset;
+  bool was = tables.closing_prototype;
+  tables.closing_prototype = true;
+  leave_block();
+  tables.closing_prototype = was;
+  tables.max_offset = outer_max;
+}
+
 void enter_file_scope() {
   nesting = -1;
   enter_block();
@@ -198,6 +216,13 @@ int64_t frame_offset(int level) {
 }
 
 int64_t max_frame_size() { return tables.max_offset; }
+
+void grow_frame(int64_t size) {
+  level_state &l = current_level();
+  l.offset += size;
+  if (l.offset > tables.max_offset) tables.max_offset = l.offset;
+}
+
 int64_t parameter_area_size() { return tables.parameter_offset; }
 
 var_desc *vla_save(int level) {

@@ -78,9 +78,15 @@ void reserve_type_register(var_desc *v, int word) {
 
 }  // namespace
 
+void make_visible_here(var_desc *v) {
+  if (nesting <= 0 || !v->identifier[0]) return;
+  current_level().first_of_name.emplace(v->identifier, v);
+}
+
 var_desc *add_var(const char *name, type_desc *type, int storage_class, InitEntry *initializer) {
-  if (debug_mask & DEBUG_VARS) printf("add_var(): %s\nstorage_class=%d\n", name, storage_class);
   int sc = storage_class & ADD_VAR_CLASS_MASK;
+  // The trace shows the storage class alone, not the word's extra bits.
+  if (debug_mask & DEBUG_VARS) printf("add_var(): %s\nstorage_class=%d\n", name, sc);
   level_state &l = current_level();
   var_desc *v = new_var_record(nesting, static_cast<int>(current_token_line), current_token_file, nullptr);
   int length = static_cast<int>(std::strlen(name));

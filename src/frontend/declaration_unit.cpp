@@ -28,6 +28,7 @@ void parse_unit() {
   token_stream_start_driver_unit();
   set_pragma_handler(handle_pragma);
   next_token();
+  skip_white();  // leading pragmas come before the file scope
   enter_file_scope();
   parse_external_declarations();
 }

@@ -205,7 +205,10 @@ ExprNode *unary_expression() {
   if (at(tok_plus_plus) || at(tok_minus_minus)) {
     int kind = at(tok_plus_plus) ? IC_PREINC : IC_PREDEC;
     advance();
-    return make_node(kind, unary_expression(), nullptr);
+    // A compound literal is a postfix expression too (`++(int){0}`); the
+    // cast level recognises it, and a cast there is left to the typing.
+    ExprNode *operand = at(tok_lparen) ? cast_expression() : unary_expression();
+    return make_node(kind, operand, nullptr);
   }
   if (ExprNode *special = sizeof_family()) return special;
   return postfix_rest(primary_expression());

@@ -55,10 +55,12 @@ bool has_char(const char *p, const char *set) {
   return false;
 }
 
+// A binary exponent alone makes only a hexadecimal constant floating; on a
+// decimal one (`1.0p3`) it is reported while the exponent is read.
 bool is_floating(const Scan &s) {
   if (s.base == 16) return c99_mode && has_char(s.p, ".pP");
   if (s.base == 2) return false;
-  return has_char(s.p, c99_mode ? ".eEpP" : ".eE");
+  return has_char(s.p, ".eE");
 }
 
 // ---- integers --------------------------------------------------------------

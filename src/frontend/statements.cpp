@@ -265,9 +265,14 @@ void compound_statement() {
     statement();
   }
   // The brace that ends a function body ends an external declaration: the
-  // end of input may follow it.
-  if (nesting == 1) diag.outside_declaration = true;
-  advance();
+  // end of input may follow it.  Pragmas after it belong to file scope and
+  // to what follows, so they wait until the function has been handed off.
+  if (nesting == 1) {
+    diag.outside_declaration = true;
+    next_token();
+  } else {
+    advance();
+  }
 }
 
 void start_function_statements() {

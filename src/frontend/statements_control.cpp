@@ -76,6 +76,24 @@ void loop_body() {
   statement();
 }
 
+// The top label of a loop is the target of the test at its bottom, which is
+// made when a label in a dead body makes the code reachable again (goto,
+// case).  So it is placed in dead code too, and taken back when the body
+// stays dead.
+struct loop_top {
+  loop_top(int number, int marks) {
+    bool dead = ic_suppressed;
+    ic_suppressed = false;
+    emit_label(number, marks);
+    ic_suppressed = dead;
+    if (dead) placed_in_dead_code = last_ic;
+  }
+  void body_done() {
+    if (placed_in_dead_code && ic_suppressed && last_ic == placed_in_dead_code) remove_IC(placed_in_dead_code);
+  }
+  IC *placed_in_dead_code = nullptr;
+};
+
 // The layout shared by while and for: top label L1, continue label L2
 // (followed by the step of a for), exit label L3.
 struct loop_layout {
@@ -115,8 +133,9 @@ void eliminated_loop(const loop_layout &l, ExprNode *step) {
 }
 
 void endless_loop(const loop_layout &l, ExprNode *step) {
-  emit_label(l.top, IC_LOOP_MARK);
+  loop_top top(l.top, IC_LOOP_MARK);
   loop_body();
+  top.body_done();
   emit_label(l.next);
   set_position(l.header);
   lower_step(step);
@@ -128,8 +147,9 @@ void tested_loop(const loop_layout &l, condition &c, ExprNode *step) {
   set_position(l.header);
   if ((optflags & OPT_ON_BIT) && can_copy(c.tree)) lower_condition_copy(c, l.top, l.exit);
   else emit_branch(IC_BRA, l.next, IC_LOOP_MARK);
-  emit_label(l.top, IC_LOOP_MARK);
+  loop_top top(l.top, IC_LOOP_MARK);
   loop_body();
+  top.body_done();
   emit_label(l.next);
   set_position(l.header);
   lower_step(step);
@@ -277,8 +297,9 @@ void do_statement() {
   advance();
   int top = new_label(), exit = new_label(), next = new_label();
   loop_targets targets(next, exit);
-  emit_label(top);
+  loop_top top_label(top, 0);
   loop_body();
+  top_label.body_done();
   emit_label(next);
   condition c;
   c.constant = true;

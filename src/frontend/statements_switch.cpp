@@ -173,13 +173,30 @@ void splice(IC *first, IC *last) {
 // Whether a case or default label stands inside a switch.
 bool inside_switch() { return statements.context.switch_id != 0 && statements.context.cases; }
 
-LabelEntry *switch_label(const char *name) {
+// `dispatched`: the entry takes part in the dispatch (a case that can never
+// match only labels its place in the body).
+LabelEntry *switch_label(const char *name, bool dispatched = true) {
   LabelEntry *e = new_label_entry(name);
   e->number = new_label();
   e->flags = LABEL_DEFINED;
   e->switch_id = statements.context.switch_id;
-  statements.context.cases->push_back(e);
+  if (dispatched) statements.context.cases->push_back(e);
   return e;
+}
+
+// C compares in the promoted type of the switch value: a case constant that
+// a char or short switch value cannot take (300 or -1 for an unsigned char)
+// never matches, and must not match the value it would be truncated to.
+bool can_match(const ExprNode *k, int switch_typf) {
+  int promoted = statement_type_word(promote(switch_typf));
+  if (promoted == switch_typf) return true;
+  int typf = statement_type_word(k->ntyp->flags);
+  const_record wide{}, narrow{}, back{};
+  write_constant(&wide, promoted, read_constant(k->val, typf), typf);
+  write_constant(&narrow, switch_typf, read_constant(wide, promoted), promoted);
+  write_constant(&back, promoted, read_constant(narrow, switch_typf), switch_typf);
+  host_value a = read_constant(wide, promoted), b = read_constant(back, promoted);
+  return a.s == b.s && a.u == b.u;
 }
 
 }  // namespace
@@ -232,14 +249,16 @@ void case_label() {
     else ok = true;
   }
   const_record value{};
+  bool matchable = true;
   if (ok && in_switch) {
+    matchable = can_match(k, statements.context.switch_typf);
     convert_constant_node(k, statements.context.switch_typf);
     value = k->val;
   }
   if (k) free_expression(k);
   expect(tok_colon, MSG_COLON_EXPECTED);
   if (ok && in_switch) {
-    LabelEntry *c = switch_label(nullptr);
+    LabelEntry *c = switch_label(nullptr, matchable);
     c->case_value = value;
     emit_reachable_label(c->number);
   }

@@ -62,7 +62,7 @@ struct typing_state {
 extern typing_state typing;
 
 // ---- hook shapes of the initializer module (declaration_init.h) --------------------
-bool typing_type_tree(ExprNode **tree);
+bool typing_type_tree(ExprNode **tree, const type_desc *context = nullptr);
 bool typing_check_assignment(ExprNode **tree, const type_desc *target);
 bool typing_constant_value(ExprNode *tree, const type_desc *target, const_record *out);
 bool typing_address_constant(ExprNode *tree, var_desc **object, int64_t *offset);

@@ -171,8 +171,10 @@ int check_cast(const type_desc *to, const ExprNode *l) {
     error(102);
     return 0;
   }
+  // A cast to _Bool tests for nonzero: no bits are lost.
+  bool to_bool = tc == T_CHAR && (to->flags & Q_BOOL);
   if (arith(tc) && arith(sc)) {
-    if (integer(tc) && integer(sc) && !is_constant(l) && sizetab[tc] < sizetab[sc]) error(166);
+    if (integer(tc) && integer(sc) && !is_constant(l) && sizetab[tc] < sizetab[sc] && !to_bool) error(166);
     return 1;
   }
   if (pointer(tc) && !pointer(sc)) {
@@ -185,7 +187,7 @@ int check_cast(const type_desc *to, const ExprNode *l) {
     return 1;
   }
   if (integer(tc) && pointer(sc)) {
-    if (sizetab[tc] < sizetab[sc]) error(106);
+    if (sizetab[tc] < sizetab[sc] && !to_bool) error(106);
     return 1;
   }
   if (pointer(tc) && pointer(sc)) {
@@ -243,6 +245,9 @@ int type_conditional(ExprNode *n) {
     error(31);
     return 0;
   }
+  // Two pointers: the result points to a type with the qualifiers of both.
+  if (pointer(xc) && pointer(yc) && t->next)
+    t->next->flags |= (x->ntyp->next->flags | y->ntyp->next->flags) & (Q_CONST | Q_VOLATILE);
   convert_node(x, t);
   convert_node(y, t);
   set_type(colon, clone_typ(t));

@@ -1,6 +1,7 @@
 // Typing helpers: promotions and the usual arithmetic conversions on the
 // target's sizes, constant reading and writing, node surgery, decay, type
 // compatibility and the assignment compatibility test.
+#include <cmath>
 #include <cstdio>
 
 #include "frontend/expr_node.h"
@@ -228,6 +229,12 @@ void check_constant_conversion(int target, const ExprNode *node) {
   write_constant(&c, target, v, source);
   host_value w = read_constant(c, target);
   bool target_unsigned = (target & Q_UNSIGNED) != 0;
+  if (is_float_code(tc) && is_float_code(sc)) {
+    // Rounding to a narrower floating type is no truncation; a value
+    // beyond its range is.
+    if (std::isfinite(v.d) && !std::isfinite(w.d)) error(363);
+    return;
+  }
   if (is_float_code(tc) || is_float_code(sc)) {
     double back = is_float_code(tc) ? w.d : (target_unsigned ? static_cast<double>(w.u) : static_cast<double>(w.s));
     if (back != v.d) error(363);

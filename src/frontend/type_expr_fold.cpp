@@ -263,7 +263,7 @@ void simplify(ExprNode *n) {
     become_zero(n, nullptr);
     return;
   }
-  if (regroup(n)) return;
+  regroup(n);  // the folded constant may be 0 or 1: the rules below still apply
   r = n->right;
   bool zero_right = any_constant(r) && constant_is(r, 0);
   if (zero_right && (k == IC_ADD || k == IC_SUB || k == IC_OR || k == IC_EOR || k == IC_LSL || k == IC_LSR)) {
@@ -299,10 +299,23 @@ void fold_enumeration_constant(ExprNode *n) {
   n->ntyp->flags |= Q_CONST;
 }
 
+bool integer_only_kind(int k) {
+  return k == IC_NOT || k == IC_OR || k == IC_EOR || k == IC_AND || k == IC_LSL || k == IC_LSR || k == IC_MOD;
+}
+
+// Constant operands that the operation accepts; others are left to typing,
+// which reports them once.
+bool valid_constant_operand(const ExprNode *x, int kind) {
+  if (!is_constant(x)) return false;
+  return integer_only_kind(kind) ? integer(node_code(x)) : arith(node_code(x));
+}
+
 // One node whose operands have been folded already.
 void fold_after_operands(ExprNode *n) {
-  bool foldable = (is_unary(n->kind) && n->kind != IC_NEGATE && is_constant(n->left)) ||
-                  (arithmetic_kind(n->kind) && n->kind != IC_PMULT && is_constant(n->left) && is_constant(n->right));
+  int k = n->kind;
+  bool foldable = (is_unary(k) && k != IC_NEGATE && valid_constant_operand(n->left, k)) ||
+                  (arithmetic_kind(k) && k != IC_PMULT && valid_constant_operand(n->left, k) &&
+                   valid_constant_operand(n->right, k));
   if (!foldable) return;
   trace("did simple_alg constant folding\n");
   type_node(n, nullptr);

@@ -79,6 +79,13 @@ bool printf_integer_ok(const ExprNode *a, const std::string &mod, bool need_unsi
   return true;
 }
 
+// An integer pointee of exactly the size the length modifier names (int
+// and short, for instance, are interchangeable where they have one size).
+bool integer_of_modifier_size(const type_desc *p, const std::string &mod) {
+  int c = code_of(p);
+  return p && is_integer_code(c) && sizetab[c] == sizetab[modifier_code(mod)];
+}
+
 bool printf_argument_ok(char conv, const std::string &mod, const ExprNode *a) {
   int c = code_of(a->ntyp);
   const type_desc *p = pointee(a);
@@ -87,7 +94,7 @@ bool printf_argument_ok(char conv, const std::string &mod, const ExprNode *a) {
     case 'u': return printf_integer_ok(a, mod, true);
     case 's': return p && code_of(p) == T_CHAR;
     case 'p': return p && code_of(p) == T_VOID;
-    case 'n': return p && is_integer_code(code_of(p)) && code_of(p) == modifier_code(mod);
+    case 'n': return integer_of_modifier_size(p, mod);
     default:  // e E f g G
       if (mod == "L") return c == T_LDOUBLE;
       return c == T_FLOAT || c == T_DOUBLE;
@@ -99,9 +106,8 @@ bool scanf_argument_ok(char conv, const std::string &mod, const ExprNode *a) {
   if (!p) return false;
   int c = code_of(p);
   switch (conv) {
-    case 'd': case 'i': case 'o': case 'n': return is_integer_code(c) && c == modifier_code(mod);
-    case 'u': case 'x':
-      return is_integer_code(c) && c == modifier_code(mod) && (p->flags & Q_UNSIGNED);
+    case 'd': case 'i': case 'o': case 'n': return integer_of_modifier_size(p, mod);
+    case 'u': case 'x': return integer_of_modifier_size(p, mod) && (p->flags & Q_UNSIGNED);
     case 'c': case 's': case '[': return c == T_CHAR;
     case 'p': return is_pointer_code(c) && code_of(p->next) == T_VOID;
     default:  // e f g
@@ -169,8 +175,13 @@ size_t scan_conversion(format_scan &s, const std::string &f, size_t i) {
     }
     raise_level(s, 3);
   }
+  // One length modifier: hh, ll, or one of h l j z t L.  A further modifier
+  // character is taken as the conversion and found unknown.
   std::string mod;
-  while (i < f.size() && f[i] != '\0' && std::strchr("hljztL", f[i])) mod += f[i++];
+  if (i < f.size() && f[i] != '\0' && std::strchr("hljztL", f[i])) {
+    mod += f[i++];
+    if ((mod == "h" || mod == "l") && i < f.size() && f[i] == mod[0]) mod += f[i++];
+  }
   if (!mod.empty()) raise_level(s, 3);
   if (mod == "j" || mod == "z" || mod == "t") s.mask |= 0x800000;
   if (i >= f.size()) {
@@ -187,6 +198,8 @@ size_t scan_conversion(format_scan &s, const std::string &f, size_t i) {
   if (conv == '[' && !s.printf_like) {
     s.mask |= 0x1000000;
     raise_level(s, 3);
+    // A ']' right after '[' or "[^" belongs to the set.
+    if (i < f.size() && f[i] == '^') ++i;
     if (i < f.size() && f[i] == ']') ++i;
     while (i < f.size() && f[i] != ']') ++i;
     if (i < f.size()) ++i;
@@ -211,6 +224,8 @@ size_t scan_conversion(format_scan &s, const std::string &f, size_t i) {
 
 // The literal handed as the format: a string node, decayed or not.
 const ExprNode *format_literal(const ExprNode *a) {
+  // A conversion to the parameter's pointer kind leaves the literal below it.
+  while (a->kind == IC_CAST && a->left && is_pointer_code(code_of(a->ntyp))) a = a->left;
   if (a->kind == IC_ADDRESS_ARRAY && a->left && a->left->kind == IC_STRING) return a->left;
   return a->kind == IC_STRING ? a : nullptr;
 }

@@ -5,9 +5,9 @@
 
 using namespace typing_detail;
 
-bool typing_type_tree(ExprNode **tree) {
+bool typing_type_tree(ExprNode **tree, const type_desc *context) {
   if (!tree || !*tree) return false;
-  if (!type_expression(*tree, nullptr)) return false;
+  if (!type_expression(*tree, context)) return false;
   decay(*tree);
   return true;
 }

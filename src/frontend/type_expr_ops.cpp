@@ -193,6 +193,24 @@ void combine_address(ExprNode *n) {
   n->val.vmax = offset;
 }
 
+// Set while the operator node of op= is typed: its operands keep their places.
+bool compound_operator = false;
+
+bool is_zero_scale(const ExprNode *pm) { return read_constant(pm->val, pm->ntyp->flags).u == 0; }
+
+// p + 0 and p - 0 are p, as a value.
+int become_pointer_operand(ExprNode *n, ExprNode *ptr, ExprNode *zero) {
+  trace("a+-^0->a\n");
+  type_desc *t = clone_typ(ptr->ntyp);
+  t->flags &= ~Q_CONST;
+  free_tree(zero);
+  n->left = n->right = nullptr;
+  move_node(n, ptr);
+  set_type(n, t);
+  n->lvalue = 0;
+  return 1;
+}
+
 // Pointer plus or minus integer: scaled by the pointee size.
 int pointer_offset(ExprNode *n, ExprNode *ptr, ExprNode *idx) {
   int64_t size = pointee_size(ptr->ntyp);
@@ -207,6 +225,8 @@ int pointer_offset(ExprNode *n, ExprNode *ptr, ExprNode *idx) {
   pm->sidefx = idx->sidefx;
   set_type_word(pm, it & (TYPE_MASK | Q_UNSIGNED));
   if (!typing.sizeof_depth) simplify(pm);
+  // The operator node of op= shares its left operand: it stays in place.
+  if (pm->kind == IC_PCONSTANT && is_zero_scale(pm) && !compound_operator) return become_pointer_operand(n, ptr, pm);
   n->left = ptr;
   n->right = pm;
   n->kind = n->kind == IC_SUB ? IC_SUBIFP : IC_ADDI2P;
@@ -255,8 +275,6 @@ int pointer_difference(ExprNode *n) {
   return 1;
 }
 
-// Set while the operator node of op= is typed: its operands keep their places.
-bool compound_operator = false;
 
 // The operands of an arithmetic or bitwise node converted to its type.  The
 // left operand of op= is the assigned object itself: the lowering converts
@@ -355,8 +373,13 @@ int type_binary(ExprNode *n, const type_desc *ctx, bool left_typed, bool compoun
 }
 
 // ---- comparisons and logical operators --------------------------------------------------
+// Unsigned values are never below 0 nor above their type's maximum: a
+// comparison against those bounds has a fixed result.  The operand's own
+// range counts (an unsigned char promoted to int is still 0 to 255), or the
+// comparison's when that is unsigned.
 void check_unsigned_redundancy(ExprNode *n, int op_type) {
-  if (!integer(type_code_of(op_type)) || !(op_type & Q_UNSIGNED)) return;
+  int oc = type_code_of(op_type);
+  if (!integer(oc)) return;
   int kind = n->kind;
   const ExprNode *c = n->right, *x = n->left;
   if (is_constant(n->left) && !is_constant(n->right)) {
@@ -366,8 +389,14 @@ void check_unsigned_redundancy(ExprNode *n, int op_type) {
     kind = mirrored[kind - IC_LT];
   }
   if (!is_constant(c) || is_constant(x)) return;
-  host_value v = read_constant(c->val, c->ntyp->flags);
-  uint64_t max = target_umax[type_code_of(op_type)];
+  int xc = code_of(x->ntyp);
+  bool x_unsigned = integer(xc) && (x->ntyp->flags & Q_UNSIGNED);
+  if (!x_unsigned && !(op_type & Q_UNSIGNED)) return;
+  // The constant as the comparison sees it: -1 against an unsigned is its maximum.
+  const_record converted{};
+  write_constant(&converted, op_type, read_constant(c->val, c->ntyp->flags), c->ntyp->flags);
+  host_value v = read_constant(converted, op_type);
+  uint64_t max = target_umax[x_unsigned ? xc : oc];
   if ((v.u == 0 && (kind == IC_LT || kind == IC_GE)) || (v.u == max && (kind == IC_GT || kind == IC_LE)))
     error(165);
 }

@@ -83,7 +83,8 @@ struct call_build {
   const type_desc *ftype = nullptr;   // the function type
   std::vector<IC *> args;             // argument ICs in order of appending
   std::vector<reg_entry> reglist;
-  uint64_t arg_regs = 0;              // registers loaded with arguments of this call
+  uint64_t arg_regs = 0;              // registers loaded with arguments of this call, and what they overlap
+  uint64_t loaded = 0;                // exactly the registers loaded with arguments
   int64_t pushed = 0;
 };
 
@@ -102,11 +103,21 @@ void enter(call_build &cb, IC *p) {
   if (IC *e = append_entered(p)) cb.args.push_back(e);
 }
 
-IC *move_ic(const operand &from, const operand &to, int typf) {
+int64_t size_of(int typf, const type_desc *t) {
+  int code = type_code_of(typf);
+  if (aggregate_code(code)) return t ? type_size(t) : 0;
+  return code <= MAX_TYPE ? sizetab[code] : 0;
+}
+
+// A move of a value of type typf (t: its type, needed for aggregates) with
+// the size in q2 like every move.
+IC *move_ic(const operand &from, const operand &to, int typf, const type_desc *t) {
   IC *p = new_IC();
   p->code = IC_MOVE;
   p->typf = typf;
   p->q1 = from;
+  p->q2.val.vmax = size_of(typf, t);
+  if (aggregate_code(type_code_of(typf)) && t) p->typf2 = static_cast<int>(type_align(t));
   p->z = to;
   return p;
 }
@@ -180,6 +191,7 @@ void claim_register(call_build &cb, reg_entry &e, int value_reg) {
     }
   }
   cb.arg_regs |= overlap_bits(r);
+  cb.loaded |= bit(r);
 }
 
 // The argument's type word, type and register from the prototype or the value.
@@ -212,16 +224,24 @@ const runtime_routine *routine_of(const var_desc *callee) {
   return find_runtime_routine(callee->identifier);
 }
 
-// Registers of the prototype's parameters, decided in parameter order.
+// Registers of the prototype's parameters, decided in parameter order.  A
+// parameter with an explicit register does not count as an argument
+// register of the code generator's rule, as on the definition's side.  A
+// runtime routine takes its arguments where the code generator's table
+// says; one that the table lacks takes them on the stack, like the 64-bit
+// routines of its family.
 std::vector<int> parameter_registers(const call_build &cb, const struct_desc *params, int count,
                                      arg_state *state) {
   std::vector<int> regs(static_cast<size_t>(count), 0);
   const runtime_routine *rr = routine_of(cb.callee);
+  bool library = cb.callee && (cb.callee->flags & V_LIBRARY);
   for (int i = 0; i < count; i++) {
     const struct_member &m = params->members[i];
-    int answer = m.type ? argument_register(state, m.type, 0, cb.ftype) : 0;
-    if (rr) regs[static_cast<size_t>(i)] = i < rr->arg_count ? rr->arg_reg[i] : 0;
-    else regs[static_cast<size_t>(i)] = m.reg ? m.reg : answer;
+    int &r = regs[static_cast<size_t>(i)];
+    if (rr) r = i < rr->arg_count ? rr->arg_reg[i] : 0;
+    else if (library) r = 0;
+    else if (m.reg) r = m.reg;
+    else if (m.type) r = argument_register(state, m.type, 0, cb.ftype);
   }
   return regs;
 }
@@ -242,12 +262,6 @@ arg_plan plan_argument(ExprNode *arg, int i, const struct_desc *params, int coun
     p.typf = pointer_kind_of_type(p.type->next) | (p.typf & ~(TYPE_MASK | Q_UNSIGNED));
   else p.typf = promoted(p.typf, false);
   return p;
-}
-
-int64_t size_of(int typf, const type_desc *t) {
-  int code = type_code_of(typf);
-  if (aggregate_code(code)) return t ? type_size(t) : 0;
-  return code <= MAX_TYPE ? sizetab[code] : 0;
 }
 
 void push_value(call_build &cb, const operand *value, int typf, const type_desc *t) {
@@ -271,7 +285,7 @@ void queue_register_value(call_build &cb, int r, const operand &value, int typf,
   e.typf = typf;
   e.hidden = hidden;
   e.temp = new_temporary(typf, is_scalar_code(type_code_of(typf)) ? nullptr : t);
-  append_ic(move_ic(value, var_operand(e.temp), typf));
+  append_ic(move_ic(value, var_operand(e.temp), typf, e.temp->vtyp));
   cb.reglist.push_back(e);
 }
 
@@ -282,7 +296,7 @@ void load_register(call_build &cb, int r, operand value, int typf, const type_de
   if (vr && vr != r && pair_of_half(vr) == r) {
     if (traced()) std::printf("copy regpair to temp %s\n", regnames[r]);
     operand tmp = new_scratch_temporary(typf, t);
-    append_ic(move_ic(value, tmp, typf));
+    append_ic(move_ic(value, tmp, typf, t));
     value = tmp;
     vr = 0;
   }
@@ -291,7 +305,7 @@ void load_register(call_build &cb, int r, operand value, int typf, const type_de
   e.typf = typf;
   e.hidden = hidden;
   claim_register(cb, e, vr);
-  IC *m = move_ic(value, reg_operand(r), typf);
+  IC *m = move_ic(value, reg_operand(r), typf, t);
   enter(cb, m);
   if (traced()) std::printf("enter %s into reglist\n", regnames[r]);
   cb.reglist.push_back(e);
@@ -307,7 +321,7 @@ void pass_value(call_build &cb, const operand &value, int typf, const type_desc 
     if (opt_on()) {
       var_desc *tmp = new_temporary(typf, is_scalar_code(type_code_of(typf)) ? nullptr : t);
       operand to = var_operand(tmp);
-      append_ic(move_ic(value, to, typf));
+      append_ic(move_ic(value, to, typf, tmp->vtyp));
       push_value(cb, double_push ? &to : nullptr, typf, t);
       queue_register_value(cb, r, to, typf, t, hidden);
       return;
@@ -340,7 +354,7 @@ void move_queued_registers(call_build &cb, std::vector<var_desc *> &regvars) {
     var_desc *rv = add_var("", t, SC_AUTO, nullptr);
     rv->reg = e.reg;
     regvars.push_back(rv);
-    IC *m = move_ic(var_operand(e.temp), var_operand(rv), e.typf | Q_VOLATILE);
+    IC *m = move_ic(var_operand(e.temp), var_operand(rv), e.typf | Q_VOLATILE, rv->vtyp);
     if (e.hidden) append_ic(m);
     else enter(cb, m);
   }
@@ -348,11 +362,20 @@ void move_queued_registers(call_build &cb, std::vector<var_desc *> &regvars) {
 
 bool affected(uint64_t changed, int r) { return (changed & overlap_bits(r)) != 0 && !regsa[r]; }
 
+// Whether r is one of the registers of `set` (bit per register), a half of
+// one of them or a pair with one of them as a half.  The other half of a
+// pair one of whose halves is in the set does not overlap it.
+bool overlaps_any(int r, uint64_t set) {
+  for (int k = 1; k <= MAXR; k++)
+    if ((set & bit(k)) && registers_overlap(r, k)) return true;
+  return false;
+}
+
 uint64_t save_around(const var_desc *callee, uint64_t except) {
   uint64_t changed = call_changed_registers(callee), saved = 0;
   for (int r = MAXR; r >= 1; r--) {
     if (!scratch.state[r] || !affected(changed, r)) continue;
-    if (overlap_bits(r) & (except | saved)) continue;
+    if (overlaps_any(r, except | saved)) continue;
     append_ic(new_register_save_ic(IC_MOVEFROMREG, r));
     saved |= bit(r);
   }
@@ -361,7 +384,7 @@ uint64_t save_around(const var_desc *callee, uint64_t except) {
 
 void restore_saved(uint64_t saved, uint64_t except) {
   for (int r = 1; r <= MAXR; r++) {
-    if (!(saved & bit(r)) || (overlap_bits(r) & except)) continue;
+    if (!(saved & bit(r)) || overlaps_any(r, except)) continue;
     append_ic(new_register_save_ic(IC_MOVETOREG, r));
   }
 }
@@ -454,7 +477,7 @@ operand callee_operand(ExprNode *f, call_build &cb) {
   }
   if ((pointer.flags & (DREFOBJ | VARADR)) || scratch_reg_of(pointer) || !(pointer.flags & OP_VAR)) {
     operand tmp = new_scratch_temporary(ptyp, nullptr);
-    append_ic(move_ic(pointer, tmp, ptyp));
+    append_ic(move_ic(pointer, tmp, ptyp, nullptr));
     pointer = tmp;
   }
   pointer.flags |= DREFOBJ;
@@ -526,7 +549,7 @@ void gen_call(ExprNode *call) {
   }
   std::vector<var_desc *> regvars;
   if (opt_on()) move_queued_registers(cb, regvars);
-  uint64_t saved = opt_on() ? 0 : save_around(cb.callee, cb.arg_regs);
+  uint64_t saved = opt_on() ? 0 : save_around(cb.callee, cb.loaded);
 
   IC *c = new_IC();
   c->code = IC_CALL;
@@ -560,17 +583,26 @@ void gen_call(ExprNode *call) {
     append_get_return(rtypf, call->o);
   }
   if (!opt_on()) {
-    uint64_t except = scratch_reg_of(call->o) ? overlap_bits(call->o.reg) : 0;
+    uint64_t except = bit(scratch_reg_of(call->o));
     restore_saved(saved, except);
     release_argument_registers(cb);
   }
 }
 
-IC *gen_libcall(const char *name, const operand *q1, int t1, const operand *q2, int t2, operand *result) {
+IC *gen_libcall(const char *name, const operand *q1, int t1, const operand *q2, int t2, operand *result,
+                int result_typf) {
   ExprNode *a1 = q1 ? operand_node(q1, t1) : nullptr;
   ExprNode *a2 = q2 ? operand_node(q2, t2) : nullptr;
   last_get_return = nullptr;
-  ExprNode *call = lower_library_call(name, a1, a2);
+  ExprNode *call = lower_library_call(name, a1, a2, result_typf);
+  if (!call) {  // reported; the result reads as 0 so that the caller can go on
+    if (result) {
+      *result = operand{};
+      result->flags = OP_CONST;
+      result->val = make_int_constant(0, T_INT);
+    }
+    return nullptr;
+  }
   IC *g = last_get_return;
   if (result) *result = call->o;
   free_tree(call);

@@ -23,10 +23,13 @@ void gen_call(ExprNode *call);
 // nullptr), typed with type words t1 and t2, into the current IC list; the
 // last IC appended is the get-return, whose target holds the result (also
 // copied to *result when result is not nullptr).  The function is declared as
-// a runtime routine of the code generator when it is one.  Used by the
-// optimizer's library-call insertion and by the lowering.
+// a runtime routine of the code generator on first use (see
+// lower_library_call; result_typf is the type word of the value the routine
+// computes, 0: int).  Used by the optimizer's library-call insertion and by
+// the lowering.  nullptr (and the constant 0 as the result) when the call
+// cannot be typed: the source declares the name otherwise (reported).
 IC *gen_libcall(const char *name, const operand *q1, int t1, const operand *q2, int t2,
-                operand *result);
+                operand *result, int result_typf = 0);
 
 // The registers a call of `callee` (nullptr: unknown) may change, bit r for
 // register r: its complete changed-register set, else the code generator's

@@ -16,6 +16,8 @@
 
 namespace lower_detail {
 
+const ExprNode *discarded_value = nullptr;
+
 bool opt_on() { return (optflags & OPT_ON) != 0; }
 
 int ic_word(int flags) {
@@ -177,7 +179,7 @@ operand operation(int code, int typf, const operand &q1, const operand *q2, int 
   if (fold(code, typf, q1, q2, &folded)) return folded;
   if (const char *name = needed_library_routine(code, typf, q2, typf2)) {
     int t2 = (code == IC_LSL || code == IC_LSR) ? typf2 : typf;
-    return library_operation(name, q1, typf, q2, t2);
+    return library_operation(name, q1, typf, q2, t2, typf);
   }
   if (code == IC_PMULT) code = IC_MUL;
   operand z = scratch_operand(typf);
@@ -388,6 +390,9 @@ void convert_result(ExprNode *n, int typf) {
 }
 
 void lower_void(ExprNode *n) {
+  const ExprNode *outer = discarded_value;
+  discarded_value = n;
   lower_expr(n, 0, 0);
+  discarded_value = outer;
   release_result(&n->o);
 }

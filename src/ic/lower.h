@@ -46,9 +46,13 @@ void gen_test(const operand *value, int typf, int branch, int label);
 // Builds, types and lowers a call of the function `name` with up to two
 // argument trees (either may be nullptr); the call node is returned lowered
 // (its result in ->o), owned by the caller (free_tree).  A runtime routine
-// of the code generator is declared on first use.  Typing failure is an
-// internal error.
-ExprNode *lower_library_call(const char *name, ExprNode *arg1, ExprNode *arg2);
+// of the code generator is declared on first use; a name that the code
+// generator's rules build without declaring it (__muluint64, __notint64,
+// conversions between long long and floating types) is declared with
+// parameters of the argument trees' types, passed on the stack, returning
+// result_typf (0: int).  nullptr when the call does not type (a source
+// declaration of the name that does not fit; already reported).
+ExprNode *lower_library_call(const char *name, ExprNode *arg1, ExprNode *arg2, int result_typf = 0);
 
 // A tree standing for an already lowered operand of type word typf (an
 // argument of lower_library_call).
@@ -92,8 +96,14 @@ operand address_of(const operand &object, int64_t offset, int pointer_typf);
 operand add_offset(const operand &pointer, int64_t offset, int pointer_typf);
 operand copy_to_scratch(const operand &o, int typf);
 void move_to(const operand &source, const operand &target, int typf, const type_desc *t);
-// A library call of routine `name` with the operands; its result operand.
-operand library_operation(const char *name, const operand &q1, int t1, const operand *q2, int t2);
+// A library call of routine `name` with the operands, computing a value of
+// type word result_typf; its result operand.
+operand library_operation(const char *name, const operand &q1, int t1, const operand *q2, int t2, int result_typf);
+
+// The tree that lower_void is lowering: its value is thrown away, so work
+// done only for the value (the sign extension of a stored signed bit-field)
+// is left out.
+extern const ExprNode *discarded_value;
 
 void lower_condition(ExprNode *n, int true_label, int false_label);
 void materialize(ExprNode *n);

@@ -78,12 +78,17 @@ operand read(const lvalue &lv) {
   return kept(lv.o);
 }
 
-// Stores value; returns the value the assignment yields.
-operand write(const lvalue &lv, const operand &value, bool wanted) {
+// Stores value; returns the value the assignment yields.  `used`: the
+// caller's node gives that value to an enclosing expression.  A signed
+// bit-field yields the stored bits sign-extended (-1 stored into a 3-bit
+// field reads back as -1, not 7).
+operand write(const lvalue &lv, const operand &value, bool wanted, bool used = true) {
   if (lv.bitfield) {
     operand stored{};
     store_bitfield(&lv.o, &value, lv.width, lv.offset, lv.container_typf, wanted ? &stored : nullptr);
     release_result(&lv.o);  // the container is not the expression's value
+    if (wanted && used && !(lv.typf & Q_UNSIGNED) && container_bits(lv.container_typf) > lv.width)
+      stored = extract(stored, lv.container_typf, lv.typf, lv.width, 0);
     return stored;
   }
   move_to(value, lv.o, lv.typf, lv.t);
@@ -120,7 +125,18 @@ void lower_compound(ExprNode *n) {
   }
   operand result = operation(code, optype, value, &op->right->o, typf2);
   if (op->kind != IC_ADDI2P && op->kind != IC_SUBIFP) result = convert_operand(result, value_type, lv.typf);
-  n->o = write(lv, result, true);
+  n->o = write(lv, result, true, discarded_value != n);
+}
+
+// The new value of a _Bool that is incremented (always 1) or decremented
+// (0 and 1 exchange); adding or subtracting 1 would leave 2 or 255 in it.
+operand bool_step(bool increment, const operand &value, int typf) {
+  if (increment) {
+    release_result(&value);
+    return constant_operand(1, typf);
+  }
+  operand one = constant_operand(1, typf);
+  return operation(IC_EOR, typf, value, &one);
 }
 
 }  // namespace
@@ -168,7 +184,7 @@ void lower_assignment(ExprNode *n) {
   operand value = r->o;
   if (is_scalar_code(type_code_of(lv.typf)) && is_scalar_code(type_code_of(node_word(r))))
     value = convert_operand(value, node_word(r), lv.typf);
-  n->o = write(lv, value, true);
+  n->o = write(lv, value, true, discarded_value != n);
 }
 
 void lower_increment(ExprNode *n) {
@@ -178,17 +194,22 @@ void lower_increment(ExprNode *n) {
   int typf = lv.typf & (TYPE_MASK | Q_UNSIGNED);
   int c = type_code_of(typf);
   int code = increment ? IC_ADD : IC_SUB;
+  bool boolean = (lv.typf & Q_BOOL) != 0;
   if (lv.bitfield) {
     operand value = read(lv);
     operand one = constant_operand(1, typf);
-    operand result = operation(code, typf, postfix ? kept(value) : value, &one);
-    operand stored = write(lv, result, !postfix);
+    operand result = boolean ? bool_step(increment, postfix ? kept(value) : value, typf)
+                             : operation(code, typf, postfix ? kept(value) : value, &one);
+    operand stored = write(lv, result, !postfix, discarded_value != n);
     n->o = postfix ? value : stored;
     return;
   }
   operand old{};
   if (postfix) old = copy_to_scratch(kept(lv.o), lv.typf);
-  if (is_pointer_code(c)) {
+  if (boolean) {
+    operand result = bool_step(increment, kept(lv.o), typf);
+    move_to(result, lv.o, lv.typf, lv.t);
+  } else if (is_pointer_code(c)) {
     int64_t size = n->left->ntyp && n->left->ntyp->next ? type_size(n->left->ntyp->next) : 1;
     operand step = constant_operand(size, T_INT);
     operand q1 = kept(lv.o);

@@ -105,9 +105,9 @@ void lower_call(ExprNode *n) {
   gen_call(n);
 }
 
-operand library_operation(const char *name, const operand &q1, int t1, const operand *q2, int t2) {
+operand library_operation(const char *name, const operand &q1, int t1, const operand *q2, int t2, int result_typf) {
   operand result{};
-  gen_libcall(name, &q1, t1, q2, t2, &result);
+  gen_libcall(name, &q1, t1, q2, t2, &result, result_typf);
   return result;
 }
 

@@ -77,7 +77,7 @@ void lower_comparison(ExprNode *n, int true_label, int false_label) {
   if (!opt_on()) {
     if (const char *name = library_routine(IC_COMPARE, ct, 0)) {
       operand lv = convert_operand(l->o, node_word(l), ct), rv = convert_operand(r->o, node_word(r), ct);
-      operand res = library_operation(name, lv, ct, &rv, ct);
+      operand res = library_operation(name, lv, ct, &rv, ct, T_INT);
       if (kind == IC_EQ || kind == IC_NEQ) {
         gen_test(&res, T_INT, branch, true_label);
       } else {
@@ -146,7 +146,7 @@ void gen_test(const operand *value, int typf, int branch, int label) {
   }
   if (!opt_on()) {
     if (const char *name = library_routine(IC_TEST, typf, 0)) {
-      operand res = library_operation(name, *value, typf, nullptr, 0);
+      operand res = library_operation(name, *value, typf, nullptr, 0, T_INT);
       gen_test(&res, T_INT, branch, label);
       return;
     }

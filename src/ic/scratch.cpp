@@ -84,11 +84,17 @@ void link_after(IC *at, IC *p) {
   at->next = p;
 }
 
-// The get-return after a call (it stays next to its call).
+// The last IC that takes the call's result: its get-return (with the
+// allocreg of the register receiving it) stays next to the call, so that a
+// restored register cannot overwrite the returned value first.
 IC *after_call_results(IC *call) {
   IC *at = call;
-  while (at->next && at->next->code == IC_GETRETURN) at = at->next;
-  return at;
+  for (;;) {
+    IC *n = at->next;
+    if (n && n->code == IC_GETRETURN) at = n;
+    else if (n && n->code == IC_ALLOCREG && n->next && n->next->code == IC_GETRETURN) at = n->next;
+    else return at;
+  }
 }
 
 }  // namespace

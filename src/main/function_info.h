@@ -77,8 +77,10 @@ void fi_add_change(function_info *fi, var_desc *v, int flags);
 // (where __readsmem/__writesmem write), to its record (created by the first
 // attribute that needs one): readmem(n), writemem(n), varused(a,b/c),
 // varchanged(...), regused(a/x,...), stack1(n), stack2(n), noreturn(),
-// alwaysreturn(), nosidefx(), noinline().  Reports errors 76, 82 and
-// warning 220 for bad lists; a malformed number is an internal error.
+// alwaysreturn(), nosidefx(), noinline().  Entries already in the record
+// are not added again (the text is applied at every declaration).  Reports
+// errors 76, 82 and warning 220 for bad lists; a malformed number is an
+// internal error.
 void apply_function_attributes(var_desc *v);
 
 // ---- reading attribute and pragma texts -----------------------------------------------

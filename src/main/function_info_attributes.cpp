@@ -1,6 +1,8 @@
 // Attribute texts of functions (__vattr): every attribute is found by
 // substring search in the whole text, so the order of the attributes in the
-// text does not matter and one attribute may occur several times.
+// text does not matter and one attribute may occur several times.  The text
+// is applied again at every declaration of the function, so an entry that
+// the record already holds is not added twice.
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -21,6 +23,18 @@ void for_each_attribute(const char *text, const char *key, Apply apply) {
 bool starts_number(const char *s, bool allow_sign) {
   if (allow_sign && (*s == '-' || *s == '+')) s++;
   return std::isdigit(static_cast<unsigned char>(*s)) != 0;
+}
+
+bool holds_entry(const varlist *list, int count, const var_desc *v, int flags) {
+  for (int i = 0; i < count; i++)
+    if (list[i].v == v && list[i].flags == flags) return true;
+  return false;
+}
+void note_use(function_info *fi, var_desc *v, int flags) {
+  if (!holds_entry(fi->use_list, fi->use_cnt, v, flags)) fi_add_use(fi, v, flags);
+}
+void note_change(function_info *fi, var_desc *v, int flags) {
+  if (!holds_entry(fi->change_list, fi->change_cnt, v, flags)) fi_add_change(fi, v, flags);
 }
 
 // The decimal number of a memory class; none is an internal error.
@@ -66,9 +80,9 @@ void read_variable_list(function_info *fi, const char *s, bool changes) {
     }
     int type_word = v->vtyp ? v->vtyp->flags : 0;
     if (changes)
-      fi_add_change(fi, v, type_word);
+      note_change(fi, v, type_word);
     else
-      fi_add_use(fi, v, type_word);
+      note_use(fi, v, type_word);
   } while (next_separator(s));
 }
 
@@ -110,12 +124,12 @@ constexpr flag_attribute flag_attributes[] = {
 void apply_attribute_text(var_desc *v, const char *text) {
   for_each_attribute(text, "readmem(", [v](const char *s) {
     function_info *fi = fi_of(v);
-    fi_add_use(fi, nullptr, memory_class(s));
+    note_use(fi, nullptr, memory_class(s));
     fi->flags |= FI_ALL_USES;
   });
   for_each_attribute(text, "writemem(", [v](const char *s) {
     function_info *fi = fi_of(v);
-    fi_add_change(fi, nullptr, memory_class(s));
+    note_change(fi, nullptr, memory_class(s));
     fi->flags |= FI_ALL_MODS;
   });
   for_each_attribute(text, "varused(", [v](const char *s) { read_variable_list(fi_of(v), s, false); });

@@ -32,7 +32,12 @@ bool tracing() { return (debug_mask & TRACE_PRAGMAS) != 0; }
 bool starts_with(const char *s, const char *word) { return std::strncmp(s, word, std::strlen(word)) == 0; }
 
 var_desc *visible_variable(const char *name) { return fi_hook.find_var ? fi_hook.find_var(name) : nullptr; }
+// File scope holds the external identifiers and the file's static objects;
+// the latter are not in the external table, so they are found through the
+// visible names unless a block hides them.
 var_desc *file_scope_variable(const char *name) {
+  var_desc *v = visible_variable(name);
+  if (v && v->nesting == 0) return v;
   return fi_hook.find_ext_var ? fi_hook.find_ext_var(name) : nullptr;
 }
 

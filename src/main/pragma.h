@@ -9,7 +9,9 @@ struct function_info;
 
 // Handles one pragma; `text` is what follows "#pragma" (install with
 // set_pragma_handler of the token stream).  Variable names are looked up
-// through fi_hook (main/function_info.h).
+// through fi_hook (main/function_info.h): the fi_ pragmas at file scope
+// (external identifiers and file-level statics), the others among all
+// visible names.
 void handle_pragma(const char *text);
 
 // ---- state the front end and optimizer read -------------------------------------

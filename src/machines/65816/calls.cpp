@@ -9,7 +9,7 @@ int return_register_of_typf(int typf) {
   int code = code_of(typf);
   if (tgt.oldfp && is_floating(code)) return R_ZP0;
   switch (code) {
-    case T_CHAR: case T_SHORT: case T_INT: case T_NPOINTER:
+    case T_CHAR: case T_SHORT: case T_INT: case T_ENUM: case T_NPOINTER:  // an enum behaves as int
       return R_A;
     case T_LONG: case T_FLOAT: case T_FPOINTER3: case T_HPOINTER3: case T_FPOINTER4: case T_HPOINTER4:
       return R_AX;

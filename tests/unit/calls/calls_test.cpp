@@ -1,14 +1,16 @@
 // Call sequences: argument order and passing, registers saved around calls,
 // the returned value, and library calls on given operands.
+#include <algorithm>
+
 #include "calls_fixture.h"
 
 namespace {
 
 const char *const overview_dump =
     "\tallocreg strange r1\n"
-    "\tmove int #I3->r1 size=0\n"
+    "\tmove int #I3->r1 size=2\n"
     "\tallocreg strange r0\n"
-    "\tmove int 0+0(FP)(a)->r0 size=0\n"
+    "\tmove int 0+0(FP)(a)->r0 size=2\n"
     "\tcall function 0+___mulint16(__mulint16) size=0 =>(unknown)\n"
     "\tallocreg strange a\n"
     "\tget-return int ->a[S]\n"
@@ -192,6 +194,32 @@ TEST_F(Calls, StructureResultGoesThroughTheHiddenPointer) {
   EXPECT_EQ(c->arg_list[0]->q1.v, gr->z.v);
 }
 
+// With the optimizer the hidden result pointer reaches its register through a
+// volatile register variable too, but it is no argument of the call's list.
+TEST_F(Calls, OptimizerOnKeepsTheHiddenResultPointerOutOfTheArgumentList) {
+  optflags = OPTIMIZER_ON;
+  struct_desc *sd = add_sd(new_struct_desc(1), T_STRUCT);
+  sd->members[0].identifier = mystrdup("m");
+  sd->members[0].type = ty(T_LONG);
+  sd->members[0].align = 1;
+  set_sd_complete(sd);
+  type_desc *s = ty(T_STRUCT);
+  s->exact = sd;
+  global("g", function(s, {ty(T_INT)}));
+  ExprNode *t = lower(call(id("g"), {num(7)}));
+  IC *c = find_ic(IC_CALL);
+  ASSERT_NE(c, nullptr) << dump();
+  ASSERT_EQ(c->arg_cnt, 1) << dump();
+  EXPECT_EQ(c->arg_list[0]->q2.val.vmax, 2) << dump();  // the int pushed
+  IC *hidden = nullptr;
+  for (IC *p = first_ic; p != c; p = p->next)
+    if (p->code == IC_MOVE && (p->z.flags & OP_VAR) && p->z.v->reg == reg("a/x")) hidden = p;
+  ASSERT_NE(hidden, nullptr) << dump();
+  EXPECT_TRUE(hidden->z.v->vtyp->flags & Q_VOLATILE);
+  EXPECT_EQ(find_ic(IC_GETRETURN)->z.v, t->o.v);
+  EXPECT_EQ(count_of(IC_NOP), 1) << dump();  // keeps the register variable live up to the call
+}
+
 TEST_F(Calls, OptimizerOnMovesRegisterArgumentsThroughVolatileRegisterVariables) {
   optflags = OPTIMIZER_ON;
   global("g", function(ty(T_INT), {ty(T_INT), ty(T_INT)}));
@@ -294,4 +322,130 @@ TEST_F(Calls, ArgumentTypesBeyondAndWithinThePrototype) {
   EXPECT_EQ(push->typf & TYPE_MASK, T_CHAR);
   EXPECT_EQ(push->q2.val.vmax, 2);  // the slot keeps the argument alignment
   EXPECT_EQ(push->z.val.vmax, 1);
+}
+
+// Every move that a call sequence makes (argument registers, the copy of a
+// computed function pointer, the volatile register variables and the hidden
+// result pointer with the optimizer) carries the bytes it moves in q2.
+TEST_F(Calls, EveryMoveOfACallSequenceCarriesItsSize) {
+  struct_desc *sd = add_sd(new_struct_desc(1), T_STRUCT);
+  sd->members[0].identifier = mystrdup("m");
+  sd->members[0].type = ty(T_LONG);
+  sd->members[0].align = 1;
+  set_sd_complete(sd);
+  type_desc *s = ty(T_STRUCT);
+  s->exact = sd;
+  global("g", function(ty(T_INT), {ty(T_INT), ty(T_INT)}));
+  global("sr", function(s, {ty(T_INT)}));
+  type_desc *ft = function(ty(T_INT), {ty(T_INT)});
+  type_desc *fpt = ty(pointer_kind_of_type(ft), ft);
+  local("pp", ty(pointer_kind_of_type(fpt), fpt));
+  local("x", ty(T_INT));
+  const int64_t masks[] = {0, OPTIMIZER_ON};
+  for (int64_t mask : masks) {
+    optflags = mask;
+    free_IC(first_ic);
+    first_ic = last_ic = nullptr;
+    reset_scratch_registers();
+    lower(call(id("g"), {id("x"), num(2)}));
+    lower(call(id("sr"), {id("x")}));
+    lower(call(op(IC_DREF_POINTER, id("pp")), {num(1)}));
+    int moves = 0;
+    for (IC *p = first_ic; p; p = p->next) {
+      if (p->code != IC_MOVE || type_code_of(p->typf) > T_HPOINTER4) continue;
+      moves++;
+      EXPECT_EQ(p->q2.val.vmax, sizetab[type_code_of(p->typf)]) << mask << "\n" << dump();
+    }
+    EXPECT_GE(moves, 3) << dump();
+  }
+}
+
+// A parameter bound to a register with __reg takes no argument register of
+// the code generator's rule, so the next parameter still gets the accumulator
+// (as the definition of such a function expects it).
+TEST_F(Calls, ExplicitRegisterParameterLeavesTheAccumulatorToTheNext) {
+  type_desc *ft = function(ty(T_INT), {ty(T_INT), ty(T_INT)});
+  ft->exact->members[0].reg = reg("r5");
+  global("k", ft);
+  lower(call(id("k"), {num(3), num(4)}));
+  EXPECT_EQ(count_of(IC_PUSH), 0) << dump();
+  IC *c = find_ic(IC_CALL);
+  ASSERT_EQ(c->arg_cnt, 2) << dump();
+  EXPECT_EQ(c->arg_list[0]->z.reg, reg("a")) << dump();   // 4, processed first
+  EXPECT_EQ(c->arg_list[1]->z.reg, reg("r5")) << dump();  // 3
+  EXPECT_EQ(c->q2.val.vmax, 0);
+}
+
+// Some routines that the code generator's rules name have no declaration in
+// its table (conversions between long long and floating types, __muluint64,
+// __notint64): they are declared on first use from the operands' types and
+// the operation's result type, with their arguments on the stack like the
+// declared 64-bit routines, instead of ending in an internal error.
+TEST_F(Calls, UndeclaredRuntimeRoutinesAreDeclaredFromTheOperands) {
+  struct routine_case {
+    int code;  // IC_MOVE: a conversion of `from` to `to`
+    int to, from;
+    const char *routine;
+    int arguments;
+  };
+  const routine_case cases[] = {
+      {IC_MOVE, T_FLOAT, T_LLONG, "__sint64toflt32", 1},
+      {IC_MOVE, T_DOUBLE, T_LLONG | Q_UNSIGNED, "__uint64toflt32", 1},
+      {IC_MOVE, T_LLONG, T_FLOAT, "__flt32tosint64", 1},
+      {IC_MOVE, T_LLONG | Q_UNSIGNED, T_DOUBLE, "__flt32touint64", 1},
+      {IC_MUL, T_LLONG | Q_UNSIGNED, T_LLONG | Q_UNSIGNED, "__muluint64", 2},
+      {IC_NOT, T_LLONG, T_LLONG, "__notint64", 1},
+  };
+  int n = 0;
+  for (const routine_case &c : cases) {
+    free_IC(first_ic);
+    first_ic = last_ic = nullptr;
+    reset_scratch_registers();
+    std::string to = "to" + std::to_string(n), from = "from" + std::to_string(n++);
+    global(to.c_str(), ty(c.to));
+    global(from.c_str(), ty(c.from));
+    ExprNode *value = c.code == IC_MOVE ? id(from.c_str())
+                    : c.code == IC_NOT  ? op(IC_NOT, id(from.c_str()))
+                                        : op(c.code, id(from.c_str()), id(from.c_str()));
+    diag_reset();
+    lower(op(IC_MOVE, id(to.c_str()), value));
+    EXPECT_EQ(diag.error_count, 0) << c.routine;
+    IC *call_ic = find_ic(IC_CALL);
+    ASSERT_NE(call_ic, nullptr) << c.routine << "\n" << dump();
+    ASSERT_NE(call_ic->q1.v, nullptr);
+    EXPECT_STREQ(call_ic->q1.v->identifier, c.routine);
+    const type_desc *ft = call_ic->q1.v->vtyp;
+    EXPECT_EQ(ft->next->flags & (TYPE_MASK | Q_UNSIGNED), c.to) << c.routine;
+    ASSERT_NE(ft->exact, nullptr);
+    EXPECT_EQ(ft->exact->members[0].type->flags & (TYPE_MASK | Q_UNSIGNED), c.from) << c.routine;
+    EXPECT_EQ(count_of(IC_PUSH), c.arguments) << c.routine << "\n" << dump();
+    EXPECT_EQ(call_ic->arg_cnt, c.arguments) << c.routine;
+    IC *gr = find_ic(IC_GETRETURN);
+    ASSERT_NE(gr, nullptr) << dump();
+    EXPECT_EQ(gr->typf & (TYPE_MASK | Q_UNSIGNED), c.to) << c.routine;
+  }
+}
+
+// A long lives in r0/r1 while a call takes an argument in r0: r0 is saved as
+// the argument register, and r1, the other half, is saved around the call
+// like any live register the call may change.
+TEST_F(Calls, OtherHalfOfAPairIsSavedWhenOneHalfTakesAnArgument) {
+  type_desc *ft = function(ty(T_VOID), {ty(T_INT)});
+  ft->exact->members[0].reg = reg("r0");
+  global("h", ft);
+  int pair = get_scratch_register(T_LONG, 0);
+  ASSERT_EQ(pair, reg("r0/r1"));
+  append_reg_op(IC_MOVE, T_LONG, pair);
+  lower(call(id("h"), {num(5)}));
+  std::vector<int> saved, restored;
+  for (IC *p = first_ic; p; p = p->next) {
+    if (p->code == IC_MOVEFROMREG) saved.push_back(p->q1.reg);
+    if (p->code == IC_MOVETOREG) restored.push_back(p->z.reg);
+  }
+  std::sort(saved.begin(), saved.end());
+  std::sort(restored.begin(), restored.end());
+  EXPECT_EQ(saved, (std::vector<int>{reg("r0"), reg("r1")})) << dump();
+  EXPECT_EQ(restored, saved) << dump();
+  for (IC *p = find_ic(IC_CALL); p; p = p->next) EXPECT_NE(p->code, IC_MOVEFROMREG) << dump();
+  EXPECT_TRUE(register_is_allocated(pair));
 }

@@ -90,6 +90,20 @@ TEST_F(Calls, RevivedRegisterIsKeptAcrossLaterCalls) {
   EXPECT_EQ(last_ic->prev->next, last_ic);
 }
 
+// The returned value is taken before the revived register is reloaded.
+TEST_F(Calls, RevivedRegisterIsReloadedAfterTheReturnedValue) {
+  global("g", function(ty(T_INT), {}));
+  int a = get_scratch_register(T_INT, 0);
+  append_reg_op(IC_MOVE, T_INT, a);
+  free_register(a);
+  lower(call(id("g"), {}));
+  revive_register(a);
+  EXPECT_EQ(codes(), (std::vector<int>{IC_ALLOCREG, IC_MOVE, IC_MOVEFROMREG, IC_CALL, IC_ALLOCREG, IC_GETRETURN,
+                                       IC_MOVETOREG}))
+      << dump();
+  EXPECT_EQ(last_ic->z.reg, a);
+}
+
 TEST_F(Calls, OptimizerOnGivesTemporariesWithoutRegisterICs) {
   optflags = OPTIMIZER_ON;
   operand o = new_scratch(T_INT, nullptr);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "frontend/declaration.h"
 #include "frontend/declaration_function.h"
 #include "frontend/declaration_symbols.h"
 #include "machines/target.h"
@@ -46,6 +47,8 @@ inline void reset_function_compilation() {
   diag_reset();
   make_c99_messages_mandatory();
   diag.max_errors = 0;
+  reset_function_definition();
+  reset_declarator_state();
   reset_symbols();
   connect_front_end_stages();
   symbol_hook.emit_static_data = nullptr;

@@ -21,16 +21,13 @@
 #include "supp/initlist.h"
 #include "supp/types.h"
 
-namespace {
+#include "../common/front_end_test.h"
 
-constexpr int C99_FEATURES = 0x5900F | 0x2100;
+namespace {
 
 class Decl : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    target_init();
-    pp_init_globals();
-  }
+  static void SetUpTestSuite() { start_front_end_suite(); }
 
   void SetUp() override {
     diag_reset();
@@ -61,7 +58,7 @@ class Decl : public ::testing::Test {
   // declarations can be inspected) and returns the messages.
   static std::string parse(const std::string &source) {
     ::testing::internal::CaptureStderr();
-    pp_start_unit_text(source.data(), source.size(), "t.c", c99_mode ? C99_FEATURES : 0x5900F);
+    pp_start_unit_text(source.data(), source.size(), "t.c", c99_mode ? C99_FEATURES : C89_FEATURES);
     token_stream_start_unit(nullptr, "t.c", nullptr, nullptr);
     set_pragma_handler(handle_pragma);
     next_token();
@@ -158,12 +155,13 @@ TEST_F(Decl, TypedefNamesGiveTheirTypeAndCanBeRedeclaredInside) {
   EXPECT_STREQ(f->exact->members[0].identifier, "U");
 }
 
+// Each __attr text comes after a semicolon; adjacent literals are one text.
 TEST_F(Decl, AttributeStringsAreJoinedWithSemicolons) {
   std::string m = parse("__attr(\"a\") __attr(\"b\" \"c\") __vattr(\"entry\") __readsmem(int) int f(void);");
   EXPECT_EQ(m, "");
   var_desc *f = var("f");
   ASSERT_NE(f->vtyp->attr, nullptr);
-  EXPECT_STREQ(f->vtyp->attr, ";a;b;c;readmem(3)");
+  EXPECT_STREQ(f->vtyp->attr, ";a;bc;readmem(3)");
   EXPECT_STREQ(f->vattr, ";entry");
 }
 
@@ -206,9 +204,10 @@ TEST_F(Decl, ThousandsOfParenthesesAreNoProblem) {
 }
 
 TEST_F(Decl, PrototypesEndWithVoidUnlessVariadic) {
-  parse("int g(int, ...); int k(void); int old(); int two(int a, char *b);");
+  parse("int g(int, ...); int k(void); int old(); int two(int a, char *b); int named(void v);");
   EXPECT_EQ(type_of("g")->exact->count, 1);
   EXPECT_EQ(type_of("k")->exact->count, 1);
+  EXPECT_EQ(type_of("named")->exact->count, 1);  // a void parameter holds nothing
   EXPECT_EQ(type_code_of(type_of("k")->exact->members[0].type->flags), T_VOID);
   EXPECT_EQ(type_of("old")->exact->count, 0);
   const struct_desc *two = type_of("two")->exact;
@@ -280,6 +279,41 @@ TEST_F(Decl, StructMembersTakeTheAlignmentOfTheirType) {
   EXPECT_EQ(type_size(type_of("a")), 5);
   const type_desc *a = type_of("a");
   EXPECT_EQ(a->exact->members[1].align, 1);
+}
+
+// This target aligns nothing; with 2-byte ints the layout pads and warns.
+TEST_F(Decl, PaddingAndNaturalAlignmentWarnings) {
+  struct int_alignment {
+    int64_t saved = align[T_INT];
+    int_alignment() { align[T_INT] = 2; }
+    ~int_alignment() { align[T_INT] = saved; }
+  } aligned_ints;
+  warn_handler("=306");
+  warn_handler("=307");
+  EXPECT_EQ(headers(parse("struct s { char c; int i; } v; struct t { char a; char b[2]; } w;")),
+            "warning 306 in line 1 of \"t.c\": padding bytes behind member <c>\n"
+            "warning 307 in line 1 of \"t.c\": member <b> does not have natural alignment\n");
+  EXPECT_EQ(member_offset(type_of("v"), "i"), 2);
+  EXPECT_EQ(type_size(type_of("v")), 4);
+  EXPECT_EQ(member_offset(type_of("w"), "b"), 1);
+}
+
+// A body for the tag whose body is being read is a new declaration, not the
+// completion of the open one (which would make the type contain itself).
+TEST_F(Decl, ATagDefinedInsideItsOwnBodyIsARedefinition) {
+  EXPECT_EQ(headers(parse("struct s { struct s { int a; } inner; int c; } outer;\n"
+                          "union u { union u { int a; } b; };\n"
+                          "enum e { A = sizeof(enum e { B }) };\n"
+                          "struct ok { struct other { int a; } x; struct other y; } fine;\n")),
+            "error 13 in line 1 of \"t.c\": redeclaration of struct <s>\n"
+            "error 13 in line 2 of \"t.c\": redeclaration of struct <u>\n"
+            "error 13 in line 3 of \"t.c\": redeclaration of struct <e>\n");
+  const type_desc *outer = type_of("outer");
+  const type_desc *inner = outer->exact->members[0].type;
+  EXPECT_NE(inner->exact, outer->exact);
+  EXPECT_EQ(type_size(inner), 2);
+  EXPECT_EQ(type_size(outer), 4);
+  EXPECT_EQ(type_size(type_of("fine")), 4);
 }
 
 TEST_F(Decl, ForwardTagsAreCompletedInPlace) {
@@ -418,6 +452,7 @@ TEST_F(Decl, PrototypeMessages) {
       {"int a[0];", "warning 61 in line 1 of \"t.c\": array of size <=0 (set to 1)\n"},
       {"int f(void)[3];", "error 25 in line 1 of \"t.c\": functions may not return arrays or functions\n"},
       {"int f(void, int);", "error 22 in line 1 of \"t.c\": void not the only function argument\n"},
+      {"int f(int a, void b);", "error 22 in line 1 of \"t.c\": void not the only function argument\n"},
       {"int f(static int a);", "error 21 in line 1 of \"t.c\": invalid storage-class in prototype\n"},
       {"int f(a, int b);", "warning 63 in line 1 of \"t.c\": mixed identifier- and parameter-type-list\n"},
       {"int f(int a int b);", "warning 57 in line 1 of \"t.c\": , expected\n"},
@@ -429,6 +464,20 @@ TEST_F(Decl, PrototypeMessages) {
     EXPECT_EQ(headers(parse(c.source)), c.messages) << c.source;
     TearDown();
   }
+}
+
+// Cross-module mode hides the externals of earlier units, except those that
+// the new unit declares again.
+TEST_F(Decl, ALaterUnitSeesTheExternalsItDeclaresAgain) {
+  cross_module = true;
+  EXPECT_EQ(parse("int x; int y;"), "");
+  var_desc *x = var("x");
+  close_all_blocks();  // the unit's end: cross-module mode keeps its names
+  mark_externals_from_earlier_unit();
+  EXPECT_EQ(parse("extern int x;"), "");
+  EXPECT_EQ(find_var("x", 0), x);
+  EXPECT_EQ(find_var("y", 0), nullptr);
+  cross_module = false;
 }
 
 TEST_F(Decl, FunctionBodiesAreSkippedWithAnError) {
@@ -456,20 +505,48 @@ int block_context = DECL_BLOCK;
 bool probe_seen = false;
 int probe_storage_class = 0;
 bool probe_has_run_time_size = false;
+// The storage class that `probe` names after each declaration and after each
+// inner block ("}" marks the end of one), e.g. "auto extern } auto".
+std::string probe_trace;
 
-// Reads the body as a list of declarations in one block.
-void declarations_as_body(var_desc *, type_desc *) {
+void trace_probe() {
+  if (!probe_trace.empty()) probe_trace += ' ';
+  var_desc *v = find_var("probe", 0);
+  const char *word = !v                               ? "none"
+                     : v->storage_class == SC_EXTERN ? "extern"
+                     : v->storage_class == SC_STATIC ? "static"
+                     : v->storage_class == SC_AUTO   ? "auto"
+                                                     : "other";
+  probe_trace += word;
+}
+
+// Reads a block of declarations and nested blocks, from its `{` up to its `}`.
+void declaration_block() {
   using namespace decl_detail;
   enter_block();
   advance();  // `{`
-  while (!end_of_input && !at_kind(tok_rbrace)) declaration(block_context);
-  if (var_desc *v = find_var("probe", 0)) {
+  while (!end_of_input && !at_kind(tok_rbrace)) {
+    if (at_kind(tok_lbrace)) {
+      declaration_block();
+      advance();  // `}`
+      probe_trace += " }";
+    } else {
+      declaration(block_context);
+    }
+    trace_probe();
+  }
+  if (var_desc *v = find_var("probe", 0); v && nesting == 1) {
     probe_seen = true;
     probe_storage_class = v->storage_class;
     probe_has_run_time_size = v->vtyp && v->vtyp->dsize != nullptr;
   }
   leave_block();
-  end_declaration_at(true);
+}
+
+// Reads the body as a list of declarations (and blocks of them).
+void declarations_as_body(var_desc *, type_desc *) {
+  declaration_block();
+  decl_detail::end_declaration_at(true);
 }
 
 class BlockDecl : public Decl {
@@ -481,6 +558,7 @@ class BlockDecl : public Decl {
     probe_seen = false;
     probe_storage_class = 0;
     probe_has_run_time_size = false;
+    probe_trace.clear();
   }
   void TearDown() override {
     function_definition_hook = nullptr;
@@ -499,6 +577,13 @@ TEST_F(BlockDecl, BlockDeclarationMessages) {
       {"extern int n; static int probe[n];",
        "error 315 in line 1 of \"t.c\": variable-length array must have auto storage-class\n"},
       {"extern int n; int probe[n]; int g(void);", ""},
+      {"extern int probe; int probe;", "error 27 in line 1 of \"t.c\": redefinition of var <probe>\n"},
+      // A run-time dimension must have an integer type as well.
+      {"double d; int probe[d];", "error 19 in line 1 of \"t.c\": array dimension must be constant integer\n"},
+      {"char *p; int probe[p];", "error 19 in line 1 of \"t.c\": array dimension must be constant integer\n"},
+      {"struct { int x; } s; int probe[s];",
+       "error 19 in line 1 of \"t.c\": array dimension must be constant integer\n"},
+      {"int probe[2.5];", "error 19 in line 1 of \"t.c\": array dimension must be constant integer\n"},
   };
   for (const auto &c : cases) {
     SetUp();
@@ -534,6 +619,41 @@ TEST_F(BlockDecl, FunctionsDeclaredInBlocksAreExtern) {
 TEST_F(BlockDecl, BlockExternsMeetLaterFileScopeDeclarations) {
   EXPECT_EQ(headers(parse("void f(void) { extern int x; int g(void); } int g(void); double x;")),
             "warning 68 in line 1 of \"t.c\": redeclaration of var <x> with new type\n");
+}
+
+// `int x; { extern int x; x = 1; }` assigns the external object: the inner
+// declaration hides the outer variable until its block closes, whether it
+// declares the external first or again.
+TEST_F(BlockDecl, BlockExternsHideOuterVariables) {
+  EXPECT_EQ(parse("void f(void) { int probe; { extern int probe; } }"), "");
+  EXPECT_EQ(probe_trace, "auto extern } auto");
+  TearDown();
+  SetUp();
+  EXPECT_EQ(parse("int probe; void f(void) { int probe; { extern int probe; { } } }"), "");
+  EXPECT_EQ(probe_trace, "auto extern } extern } auto");
+  TearDown();
+  SetUp();
+  EXPECT_EQ(parse("int probe(void); void f(void) { int probe; { int probe(void); } }"), "");
+  EXPECT_EQ(probe_trace, "auto extern } auto");
+}
+
+// A block's extern declaration of a name that file scope declared static
+// names that object (internal linkage), functions included.
+TEST_F(BlockDecl, BlockExternsOfFileStaticsNameThem) {
+  struct {
+    const char *source, *trace;
+  } cases[] = {
+      {"static int probe; void f(void) { int probe; { extern int probe; } }", "auto static } auto"},
+      {"static int probe(void); void f(void) { int probe(void); }", "static"},
+      {"static int probe(void); void f(void) { static int probe(void); }", "static"},
+      {"void f(void) { static int probe(void); }", "extern"},
+  };
+  for (const auto &c : cases) {
+    SetUp();
+    EXPECT_EQ(parse(c.source), "") << c.source;
+    EXPECT_EQ(probe_trace, c.trace) << c.source;
+    TearDown();
+  }
 }
 
 TEST_F(BlockDecl, ATagAloneDeclaresItInTheCurrentScope) {

@@ -40,7 +40,6 @@ class Func : public ::testing::Test {
 
   void SetUp() override {
     reset_function_compilation();
-    current_definition = function_definition_state{};
     drv.ic1 = std::tmpfile();
     drv.ic2 = std::tmpfile();
   }
@@ -274,6 +273,32 @@ TEST_F(Func, GotoIntoVlaScopeIsFatal) {
   EXPECT_TRUE(ended);
 }
 
+// A label in dead code makes the rest of a scope reachable: the scope's
+// stack-pointer save is still made, so that jumps into it are found and
+// jumps inside it are not mistaken for ones.
+TEST_F(Func, VlaScopeInDeadCodeStillSavesTheStackPointer) {
+  struct {
+    const char *source;
+    bool jumps_in;
+  } cases[] = {
+      {"void use(char *); void f(int n) { if (0) { char b[n]; in: use(b); } goto in; }", true},
+      {"void use(char *); void f(int n) { switch (n) { case 0: if (0) { char b[n]; case 1: use(b); } } }", true},
+      {"void use(char *); void f(int n) { while (0) { char b[n]; again: use(b); if (--n) goto again; } }", false},
+  };
+  for (const auto &c : cases) {
+    SetUp();
+    ended = false;
+    std::string m = parse(c.source);
+    EXPECT_EQ(has(m, "jump into scope of variable-length-array"), c.jumps_in) << c.source << "\n" << m;
+    if (!c.jumps_in) {
+      std::string d = ic1();
+      EXPECT_TRUE(has(d, "(__oldvlasp)")) << d;
+      EXPECT_EQ(count(d, "(__resetvlasp)"), 1u) << d;
+    }
+    TearDown();
+  }
+}
+
 TEST_F(Func, StaticVlaIsReportedOnce) {
   std::string m = parse("void f(int n) { static int a[n]; }");
   EXPECT_EQ(count(m, "variable-length array must have auto storage-class"), 1u) << m;
@@ -334,6 +359,24 @@ TEST_F(Func, StructureResultIsCopiedThroughTheHiddenPointer) {
   EXPECT_TRUE(has(d, "):a/x) size=4 align=1\n")) << d;
   // x no longer finds the accumulator free: it arrives on the stack.
   EXPECT_TRUE(has(d, "0+-1(FP)(x)")) << d;
+}
+
+// An enum behaves as int: the result comes back in the register of an int,
+// so no hidden result pointer takes the accumulator from the parameter and
+// the caller passes no result address.
+TEST_F(Func, EnumResultIsReturnedLikeAnInt) {
+  EXPECT_EQ(parse("enum e { A, B };\n"
+                  "enum e f(int x) { return x ? A : B; }\n"
+                  "int g(void) { return f(1); }"),
+            "");
+  std::string d = ic1();
+  EXPECT_TRUE(has(d, "0+0(FP)(x):a")) << d;
+  EXPECT_TRUE(has(d, "\tmove int #I1->a size=2\n\tcall function 0+_f(f) size=0")) << d;
+  EXPECT_FALSE(has(d, "far-pointer4 #")) << d;
+  type_desc enum_type{}, int_type{};
+  enum_type.flags = T_ENUM;
+  int_type.flags = T_INT;
+  EXPECT_EQ(return_register(&enum_type), return_register(&int_type));
 }
 
 // Every set-return names the return register in z.reg and has no target
@@ -399,6 +442,24 @@ TEST_F(Func, OptimizerSeesTheLabelCounter) {
   EXPECT_EQ(opt_state.label_base, counted);
   EXPECT_EQ(opt_hook.label_counter(), counted);
   EXPECT_EQ(label_count(), counted);
+}
+
+// In cross-module mode the closed function scope leaves its variables to the
+// function's record, also when an error kept the code from being stored (the
+// next function scope would drop them otherwise).
+TEST_F(Func, CrossModuleRecordOwnsTheVariablesOfAFunctionWithErrors) {
+  cross_module = true;
+  std::string m = parse("int h(void) { case 1: return 0; }\nint k(void) { return 1; }");
+  cross_module = false;
+  EXPECT_TRUE(has(m, "case without switch")) << m;
+  for (const char *name : {"h", "k"}) {
+    var_desc *f = var(name);
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->fi, nullptr) << name;
+    bool func_name = false;
+    for (var_desc *v = f->fi->saved_vars; v; v = v->next) func_name |= std::strcmp(v->identifier, "__func__") == 0;
+    EXPECT_TRUE(func_name) << name;
+  }
 }
 
 TEST_F(Func, FunctionsWithErrorsAreNotHandedOn) {

@@ -32,6 +32,12 @@ struct AutoTest : InitTest {
     }
     return s;
   }
+  // The template that the first move copies, or nullptr.
+  static var_desc *copied_template() {
+    if (!first_ic || !(first_ic->q1.flags & OP_VAR)) return nullptr;
+    var_desc *t = first_ic->q1.v;
+    return t && t->identifier == empty_identifier ? t : nullptr;
+  }
   var_desc *automatic(const char *name, type_desc *t, const char *text) {
     var_desc *v = var(name, t, SC_AUTO);
     v->clist = parse(text, t, true);
@@ -43,14 +49,15 @@ struct AutoTest : InitTest {
 TEST_F(AutoTest, SmallArraysAreStoredElementByElement) {
   automatic("b", array(type(T_INT), 4), "{1, 2}");
   EXPECT_EQ(moves(), "b+0=1/2 b+2=2/2 b+4=0/2 b+6=0/2");
-  EXPECT_EQ(init_templates(), nullptr);
+  EXPECT_EQ(copied_template(), nullptr);
 }
 
 TEST_F(AutoTest, LargerArraysCopyAConstTemplate) {
   automatic("a", array(type(T_INT), 10), "{1, 2, 3}");
   EXPECT_EQ(moves(), "a+0=tmpl/20");
-  var_desc *tmpl = init_templates();
+  var_desc *tmpl = copied_template();
   ASSERT_NE(tmpl, nullptr);
+  EXPECT_EQ(first_var(0), tmpl) << "the template is a variable of the current block";
   EXPECT_EQ(tmpl->storage_class, SC_STATIC);
   EXPECT_TRUE(tmpl->vtyp->flags & Q_CONST);
   EXPECT_TRUE(tmpl->flags & V_DEFINED);
@@ -62,7 +69,8 @@ TEST_F(AutoTest, TemplateCopyThenRuntimeElements) {
   var("y", type(T_INT), SC_AUTO);
   automatic("c", array(type(T_INT), 10), "{x, y, 1}");
   EXPECT_EQ(moves(), "c+0=tmpl/20 c+0=x/2 c+2=y/2");
-  EXPECT_EQ(dump(init_templates()->clist), "2=1");  // the template holds constants only
+  ASSERT_NE(copied_template(), nullptr);
+  EXPECT_EQ(dump(copied_template()->clist), "2=1");  // the template holds constants only
 }
 
 TEST_F(AutoTest, MostlyRuntimeAggregatesAreStoredElementByElement) {

@@ -2,6 +2,7 @@
 // bit-fields, unions and address constants, and the order and choices of
 // gen_var, through a recording data emitter.
 #include "init_fixture.h"
+#include "main/function_info.h"
 
 namespace {
 
@@ -82,10 +83,12 @@ TEST_F(EmitTest, PassesPutConstDataFirstAndUninitializedLast) {
   var_desc *e = var("e", type(T_INT), SC_EXTERN);       // declared, never used: nothing
   var_desc *used = var("used", type(T_INT), SC_EXTERN);  // declared and used: external declaration
   used->flags |= V_USED;
+  var_desc *written = var("written", type(T_INT), SC_EXTERN);  // only written: used as well
+  written->flags |= V_ASSIGNED;
   var_desc *a = var("a", type(T_INT), SC_AUTO);  // not static data
-  var_desc *list = chain({u, i, k, e, used, a});
+  var_desc *list = chain({u, i, k, e, used, written, a});
   gen_var(list);
-  EXPECT_EQ(joined(), "head k; int 2; head i; int 1; head u; space 2; extern used");
+  EXPECT_EQ(joined(), "head k; int 2; head i; int 1; head u; space 2; extern used; extern written");
   out.clear();
   gen_var(list);  // each variable is written once
   EXPECT_EQ(joined(), "");
@@ -120,6 +123,48 @@ TEST_F(EmitTest, NothingAfterErrorsAndMessagesForMissingDefinitions) {
   late->next = nullptr;
   gen_var(late);  // after an error: no data
   EXPECT_EQ(joined(), "");
+}
+
+// Functions whose body is inline assembly have no symbol of their own: the
+// calls write their text.
+TEST_F(EmitTest, InlineAssemblyFunctionsGetNothing) {
+  var_desc *support = var("support", type(T_FUNCTION, type(T_INT)), SC_EXTERN);
+  var_desc *local = var("inline_assembly", type(T_FUNCTION, type(T_VOID)), SC_STATIC);
+  var_desc *plain = var("plain", type(T_FUNCTION, type(T_INT)), SC_EXTERN);
+  for (var_desc *f : {support, local, plain}) f->flags |= V_USED;
+  fi_of(support)->inline_asm = mystrdup("\tnop");
+  fi_of(local)->inline_asm = mystrdup("\tnop");
+  testing::internal::CaptureStderr();
+  gen_var(chain({support, local, plain}));
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(joined(), "extern plain");
+  EXPECT_EQ(err, "");  // no "never defined" for the inline one
+  for (var_desc *f : {support, local}) {
+    free_fi(f->fi);
+    f->fi = nullptr;
+  }
+}
+
+// Until a code generator installs its data operations, the walk still marks
+// the variables and reports its messages.
+TEST_F(EmitTest, WalkWithoutDataOperations) {
+  data_emission = data_emitter{};
+  debug_mask = 2;
+  var_desc *f = var("f", type(T_FUNCTION, type(T_INT)), SC_STATIC);
+  f->flags |= V_USED;
+  var_desc *k = var("k", array(type(T_NPOINTER, type(T_INT)), 2));
+  var("g", type(T_INT));
+  k->clist = parse("{&g}", k->vtyp);
+  var_desc *list = chain({f, k});
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  gen_var(list);
+  gen_var(list);  // each variable once
+  std::string err = testing::internal::GetCapturedStderr();
+  std::string trace = testing::internal::GetCapturedStdout();
+  debug_mask = 0;
+  EXPECT_EQ(trace, "gen_var(): k\ngen_var(): f\n");
+  EXPECT_NE(err.find("static var <f> never defined"), std::string::npos) << err;
 }
 
 TEST_F(EmitTest, MaskOptReferencesTheFormatVariant) {

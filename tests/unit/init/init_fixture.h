@@ -1,7 +1,8 @@
 // Initializer tests: source text through the real preprocessor and token
 // stream, a tiny stand-in expression parser behind the initializer hooks
 // (numbers are constants, `&name` an address constant, other names run-time
-// values of their variable's type), and type builders.
+// values of their variable's type, adjacent string literals one string node
+// of their raw characters, `"..."[n]` an element of one), and type builders.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -47,6 +48,7 @@ struct InitTest : testing::Test {
     init_hooks.type_of = [](ExprNode *n) -> const type_desc * { return n->ntyp; };
     init_hooks.lower = fake_lower;
     init_hooks.free_tree = fake_free;
+    symbol_hook.free_clist = free_clist;  // templates are variables of the symbol tables
     free_IC(first_ic);
     first_ic = last_ic = nullptr;
     enter_file_scope();  // designators parse their constants with the real expression parser
@@ -56,11 +58,6 @@ struct InitTest : testing::Test {
     free_IC(first_ic);
     first_ic = last_ic = nullptr;
     for (auto &[name, v] : vars) release_var(v);
-    for (var_desc *t = take_init_templates(); t;) {
-      var_desc *next = t->next;
-      release_var(t);
-      t = next;
-    }
     for (type_desc *t : types) myfree(t);
     for (struct_desc *sd : structs) {
       for (int i = 0; i < sd->count; ++i) myfree(sd->members[i].identifier);
@@ -69,12 +66,12 @@ struct InitTest : testing::Test {
     }
     EXPECT_EQ(live_trees, 0);
     init_hooks = init_expression_hooks{};
+    symbol_hook = symbol_hooks{};
     current = nullptr;
   }
   static void release_var(var_desc *v) {
     free_clist(v->clist);
-    if (v->identifier == empty_identifier) freetyp(v->vtyp);  // templates own a type copy
-    else myfree(v->identifier);
+    myfree(v->identifier);
     myfree(v);
   }
 
@@ -138,6 +135,7 @@ struct InitTest : testing::Test {
   // ---- the stand-in expression parser ----
   static ExprNode *fake_parse() {
     using namespace decl_detail;
+    if (at_kind(tok_string)) return fake_string();
     bool negative = accept(tok_minus);
     auto *n = new ExprNode{};
     if (at_kind(tok_number)) {
@@ -163,6 +161,39 @@ struct InitTest : testing::Test {
     ++current->live_trees;
     return n;
   }
+  // Adjacent literals joined, characters taken as they stand (no escapes).
+  static ExprNode *fake_string() {
+    using namespace decl_detail;
+    std::string chars;
+    for (; at_kind(tok_string); advance()) {
+      const std::string &text = current_token.text;
+      size_t open = text.find('"');
+      chars += text.substr(open + 1, text.size() - open - 2);
+    }
+    auto *n = new ExprNode{};
+    n->kind = IC_STRING;
+    n->ntyp = current->array(current->type(T_CHAR), static_cast<int64_t>(chars.size()) + 1);
+    InitEntry **tail = &n->cl;
+    for (size_t i = 0; i <= chars.size(); ++i) {
+      *tail = static_cast<InitEntry *>(mymalloc(sizeof(InitEntry)));
+      **tail = InitEntry{};
+      (*tail)->idx = static_cast<int64_t>(i);
+      (*tail)->val = make_int_constant(i < chars.size() ? chars[i] : 0, T_CHAR);
+      tail = &(*tail)->next;
+    }
+    ++current->live_trees;
+    if (!accept(tok_lbracket)) return n;
+    // "..."[n]: a character (a constant, for these tests)
+    auto *element = new ExprNode{};
+    element->kind = IC_CONSTANT;
+    size_t i = at_kind(tok_number) ? std::strtoull(current_token.text.c_str(), nullptr, 0) : 0;
+    element->val.vmax = i < chars.size() ? chars[i] : 0;
+    accept(tok_number);
+    accept(tok_rbracket);
+    fake_free(n);
+    ++current->live_trees;
+    return element;
+  }
   static bool fake_constant(ExprNode *n, const type_desc *target, const_record *out) {
     if (n->kind != IC_CONSTANT) return false;
     *out = make_int_constant(n->val.vmax, target->flags);
@@ -181,6 +212,7 @@ struct InitTest : testing::Test {
   }
   static void fake_free(ExprNode *n) {
     --current->live_trees;
+    if (n->kind == IC_STRING) free_clist(n->cl);
     delete n;
   }
 };

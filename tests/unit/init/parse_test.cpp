@@ -58,6 +58,18 @@ TEST_F(ParseTest, OpenArrayTakesHighestIndexPlusOne) {
   EXPECT_EQ(rows->size, 2);
   EXPECT_EQ(dump(list), "0={0=1 1=2} 1={0=3}");
   free_clist(list);
+
+  // An index whose array would have no representable size (2-byte elements).
+  for (const char *text : {"{[0x7fffffffffffffff] = 1}", "{[0x4000000000000000] = 1}"}) {
+    SCOPED_TRACE(text);
+    diag_reset();
+    diag.max_errors = 0;
+    type_desc *open = array(type(T_INT), 0);
+    list = parse(text, open);
+    EXPECT_EQ(open->size, 1);
+    EXPECT_NE(messages.find("array designator not in valid range"), std::string::npos) << messages;
+    free_clist(list);
+  }
 }
 
 TEST_F(ParseTest, StringLiteralsInitializeCharacterArrays) {
@@ -74,6 +86,10 @@ TEST_F(ParseTest, StringLiteralsInitializeCharacterArrays) {
       {"\"a\" \"b\"", 0, 3, "0=97 1=98 2=0"},
       {"\"abcdef\"", 2, 2, "0=97 1=98"},
       {"{'a', 98}", 0, 2, "0=97 1=98"},
+      {"L\"ab\"", 0, 3, "0=97 1=98 2=0"},  // wide literals are narrow
+      {"\"a\" L\"b\"", 0, 3, "0=97 1=98 2=0"},
+      // An expression that merely starts with a string is an element.
+      {"{\"ab\"[1], 'c'}", 0, 2, "0=98 1=99"},
   };
   for (const string_case &c : cases) {
     SCOPED_TRACE(c.text);
@@ -89,6 +105,14 @@ TEST_F(ParseTest, StringLiteralsInitializeCharacterArrays) {
   InitEntry *list = parse("{\"ab\", {\"c\"}}", rows);
   EXPECT_EQ(rows->size, 2);
   EXPECT_EQ(dump(list, T_CHAR), "0={0=97 1=98 2=0} 1={0=99 1=0}");
+  free_clist(list);
+
+  // A string starts the first member of an elided structure, not a copy of
+  // the whole structure.
+  type_desc *named = record(T_STRUCT, {{"s", array(type(T_CHAR), 3)}, {"n", type(T_INT)}});
+  list = parse("{\"ab\", 1, \"cd\", 2}", array(named, 2));
+  EXPECT_EQ(dump(list), "0={0={0=97 1=98 2=0} 1=1} 1={0={0=99 1=100 2=0} 1=2}");
+  EXPECT_EQ(messages, "");
   free_clist(list);
 }
 
@@ -117,6 +141,8 @@ TEST_F(ParseTest, StructuresAndUnions) {
       {point, "{ .z = 1 }", "", "<z> no member of struct/union"},
       {point, "{ . = 1 }", "", "struct/union member needs identifier"},
       {point, "{ [0] = 1 }", "", "array designator not in valid range"},
+      {point, "{ .x.y = 1 }", "0=0", "<y> no member of struct/union"},
+      {point, "{ .x[0] = 1 }", "0=0", "array designator not in valid range"},
   };
   for (const record_case &c : cases) {
     SCOPED_TRACE(c.text);

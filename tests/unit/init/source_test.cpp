@@ -105,6 +105,7 @@ TEST_F(SourceTest, MessagesOfBadInitializers) {
       {"int b[2] = {1, 2, 3};", "} expected"},
       {"int c[2] = 1;", "{ expected"},
       {"int d[2] = {[0] 1};", "'=' expected"},
+      {"int g; _Bool b = &g;", "initializer not a constant"},  // no room for an address
   };
   for (const bad_case &c : cases) {
     SCOPED_TRACE(c.source);
@@ -122,6 +123,42 @@ TEST_F(SourceTest, StringLiteralAddresses) {
   EXPECT_EQ(messages, "");
   // The literals are nameless const arrays, written first.
   EXPECT_EQ(data(), ": 104 105 0 : 97 0 : 98 0 p: &+0 names: &+0 &+1");
+}
+
+// The forms of address constants, each with the offset it adds.
+TEST_F(SourceTest, AddressConstantOffsets) {
+  std::string messages = parse(
+      "int v; int arr[10]; struct S { int a; int b[3]; } s; int f(void);\n"
+      "static int *e1 = &arr[2], *e2 = arr + 3, *e3 = 1 + arr, *e4 = &arr[5] - 2;\n"
+      "static int *m1 = &s.b[1];\n"
+      "static char *c1 = (char *)&v + 1;\n"
+      "static int (*f1)(void) = f, (*f2)(void) = &f;\n");
+  EXPECT_EQ(messages, "");
+  EXPECT_EQ(data(),
+            "v: space 2 arr: space 20 s: space 8 extern f "
+            "e1: &arr+4 e2: &arr+6 e3: &arr+2 e4: &arr+6 m1: &s+4 c1: &v+1 f1: &f+0 f2: &f+0");
+}
+
+// Outside functions a compound literal is a static object: its address is a
+// constant, and the literal is written as a nameless object of its own.
+TEST_F(SourceTest, CompoundLiteralsAtFileScope) {
+  std::string messages = parse(
+      "struct pair { int a, b; };\n"
+      "static int *p = (int[]){1, 2, 3};\n"
+      "static struct pair *q = &(struct pair){4, 5};\n"
+      "static int *r = (int[]){6, 7} + 1;\n");
+  EXPECT_EQ(messages, "");
+  EXPECT_EQ(data(), "p: &+0 : 1 2 3 q: &+0 : 4 5 r: &+2 : 6 7");
+}
+
+TEST_F(SourceTest, StringsForCharacterArrays) {
+  std::string messages = parse(
+      "struct named { char s[3]; int n; };\n"
+      "static struct named list[2] = { \"ab\", 1, \"cd\", 2 };\n"
+      "static char wide[] = L\"ab\";\n"
+      "static char escaped[] = \"\\101\\n\";\n");
+  EXPECT_EQ(messages, "");
+  EXPECT_EQ(data(), "list: 97 98 0 1 99 100 0 2 wide: 97 98 0 escaped: 65 10 0");
 }
 
 // 100,000 elements through the real parser and typing stay linear.

@@ -29,23 +29,10 @@ namespace {
 
 class LowerFunction : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    target_init();
-    pp_init_globals();
-  }
+  static void SetUpTestSuite() { start_front_end_suite(); }
 
   void SetUp() override {
-    diag_reset();
-    diag.max_errors = 0;
-    reset_symbols();
-    connect_front_end_stages();
-    symbol_hook.emit_static_data = nullptr;
-    raus_hook.exit_run = throw_on_exit;
-    pragma_state_reset();
-    c99_mode = true;
-    optflags = 0;
-    debug_mask = 0;
-    noasm_mode = true;
+    reset_function_compilation();
     merge_strings = false;
     drv.ic1 = std::tmpfile();
   }
@@ -75,12 +62,7 @@ class LowerFunction : public ::testing::Test {
     pp_release_unit();
     std::string err = ::testing::internal::GetCapturedStderr();
     if (messages) *messages = err;
-    std::string s;
-    std::rewind(drv.ic1);
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, drv.ic1)) > 0) s.append(buf, n);
-    return s;
+    return read_all(drv.ic1);
   }
 
   static bool has(const std::string &dump, const std::string &text) { return dump.find(text) != std::string::npos; }

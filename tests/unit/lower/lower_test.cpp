@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "../common/front_end_test.h"
+
 #include "frontend/declaration.h"
 #include "frontend/declaration_init.h"
 #include "frontend/declaration_symbols.h"
@@ -31,10 +33,8 @@
 
 namespace {
 
-constexpr int C99_FEATURES = 0x5900F | 0x2100;
-
 const char *const declarations =
-    "int a, b, c; unsigned u; long l; long long x, y; double d; char ch; char *p; int *ip;"
+    "int a, b, c; unsigned u; long l; long long x, y; double d; char ch; char *p; int *ip; _Bool bo;"
     "struct s { int f:3; unsigned g:5; int h; } st, *sp;"
     "char buf[32], src[32]; int words[8], copy[8];"
     "int g(int, int);"
@@ -43,10 +43,7 @@ const char *const declarations =
 
 class Lower : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    target_init();
-    pp_init_globals();
-  }
+  static void SetUpTestSuite() { start_front_end_suite(); }
 
   void SetUp() override {
     diag_reset();
@@ -192,6 +189,35 @@ TEST_F(Lower, FloatingConversionFromCharGoesThroughInt) {
   EXPECT_EQ(type_code_of(first->typf2), T_CHAR);
   EXPECT_EQ(type_code_of(first->typf), T_INT);
   EXPECT_EQ(count(IC_CONVERT), 2) << dump();
+}
+
+// A floating value becomes a _Bool by a test against zero (0.5 gives 1), not
+// by a conversion through int that would truncate it first.
+TEST_F(Lower, FloatingToBoolIsATestAgainstZero) {
+  const int64_t masks[] = {0, OPT_ON};
+  for (int64_t mask : masks) {
+    free_IC(first_ic);
+    first_ic = last_ic = nullptr;
+    reset_scratch_registers();
+    optflags = mask;
+    lower("bo = d");
+    EXPECT_EQ(count(IC_CALL), 0) << dump();
+    EXPECT_EQ(count(IC_CONVERT), 0) << dump();
+    const IC *t = find(IC_TEST);
+    ASSERT_NE(t, nullptr) << dump();
+    EXPECT_EQ(type_code_of(t->typf), T_DOUBLE);
+    ASSERT_NE(t->next, nullptr);
+    EXPECT_EQ(t->next->code, IC_BNE);
+    std::vector<int64_t> constants;
+    const IC *store = nullptr;
+    for (IC *m = first_ic; m; m = m->next) {
+      if (m->code != IC_MOVE) continue;
+      if (m->q1.flags & OP_CONST) constants.push_back(read_constant(m->q1.val, m->typf).s);
+      store = m;
+    }
+    EXPECT_EQ(constants, (std::vector<int64_t>{0, 1})) << dump();
+    EXPECT_EQ(store->z.v, find_var("bo", 0)) << dump();
+  }
 }
 
 // ---- comparisons and conditions -------------------------------------------------------
@@ -368,6 +394,38 @@ TEST_F(Lower, StructAssignmentMovesTheWholeSize) {
   EXPECT_EQ(m->q2.val.vmax, type_size(find_var("st", 0)->vtyp));
 }
 
+// A _Bool is set by an increment and flipped by a decrement: adding or
+// subtracting 1 would store 2 (or 255) into it, or 0 into a one-bit field.
+TEST_F(Lower, BoolIncrementSetsAndDecrementFlips) {
+  struct bool_case {
+    const char *expression;
+    int code;  // the operation that computes the new value (0: a constant 1)
+  };
+  const bool_case cases[] = {{"bo++", 0}, {"++bo", 0}, {"bo--", IC_EOR}, {"--bo", IC_EOR},
+                             {"bs.k++", 0}, {"--bs.k", IC_EOR}};
+  ::testing::internal::CaptureStderr();
+  parse_text("struct bits { _Bool k:1; } bs;", true);  // warning 51: non-portable field type
+  ::testing::internal::GetCapturedStderr();
+  for (const bool_case &c : cases) {
+    free_IC(first_ic);
+    first_ic = last_ic = nullptr;
+    optflags = OPT_ON;
+    lower(c.expression);
+    EXPECT_EQ(count(IC_ADD) + count(IC_SUB), 0) << c.expression << "\n" << dump();
+    if (c.code) {
+      const IC *e = find(c.code);
+      ASSERT_NE(e, nullptr) << c.expression << "\n" << dump();
+      EXPECT_EQ(read_constant(e->q2.val, e->typf).s, 1) << c.expression;
+    } else {
+      bool stores_one = false;
+      for (IC *p = first_ic; p; p = p->next)
+        stores_one |= (p->code == IC_MOVE || p->code == IC_OR) && (p->q2.flags & OP_CONST || p->q1.flags & OP_CONST) &&
+                      read_constant((p->code == IC_MOVE ? p->q1 : p->q2).val, p->typf).s == 1;
+      EXPECT_TRUE(stores_one) << c.expression << "\n" << dump();
+    }
+  }
+}
+
 // ---- bit-fields -------------------------------------------------------------------------
 
 TEST_F(Lower, BitfieldStoreOfConstantIsMaskedAndYieldsTheMaskedValue) {
@@ -387,6 +445,64 @@ TEST_F(Lower, BitfieldStoreShiftsIntoPlace) {
   EXPECT_EQ(codes(), "and lsl and or") << dump();
   host_value s = read_constant(find(IC_LSL)->q2.val, T_INT);
   EXPECT_EQ(s.s, 3);
+}
+
+// The value of an assignment to a bit-field is what the field then holds: a
+// signed field gives the stored bits sign-extended (-1 into int f:3 is -1,
+// not 7), an unsigned one the masked bits.
+TEST_F(Lower, BitfieldAssignmentYieldsTheValueTheFieldHolds) {
+  struct constant_case {
+    const char *expression;
+    int64_t value;
+  };
+  const constant_case constants[] = {
+      {"a = (st.f = -1)", -1}, {"a = (st.f = 9)", 1}, {"a = (st.f = 3)", 3}, {"a = (st.f = 4)", -4},
+      {"a = (st.g = 40)", 8}, {"a = (st.g = -1)", 31}};
+  optflags = OPT_ON;
+  for (const constant_case &c : constants) {
+    free_IC(first_ic);
+    first_ic = last_ic = nullptr;
+    lower(c.expression);
+    ASSERT_EQ(last_ic->code, IC_MOVE) << c.expression << "\n" << dump();
+    ASSERT_TRUE(last_ic->q1.flags & OP_CONST) << c.expression << "\n" << dump();
+    EXPECT_EQ(read_constant(last_ic->q1.val, last_ic->typf).s, c.value) << c.expression;
+  }
+  // A value that is not constant is sign-extended by the shifts of a load.
+  const char *const signed_values[] = {"a = (st.f = b)", "a = ++st.f", "a = (st.f += b)"};
+  for (const char *e : signed_values) {
+    free_IC(first_ic);
+    first_ic = last_ic = nullptr;
+    lower(e);
+    ASSERT_EQ(last_ic->code, IC_LSR) << e << "\n" << dump();
+    EXPECT_FALSE(last_ic->typf & Q_UNSIGNED) << e;
+    EXPECT_EQ(read_constant(last_ic->q2.val, T_INT).s, 16 - 3) << e;
+    EXPECT_EQ(last_ic->z.v, find_var("a", 0)) << e;
+  }
+}
+
+// An assignment whose value is thrown away (an expression statement) does
+// not compute the sign extension.
+TEST_F(Lower, DiscardedBitfieldAssignmentIsNotSignExtended) {
+  optflags = OPT_ON;
+  struct statement_case {
+    const char *text;
+    int reads;  // lsr ICs of reading the field before the store
+  };
+  const statement_case statements[] = {{"st.f = b", 0}, {"++st.f", 1}, {"st.f -= b", 1}};
+  for (const statement_case &c : statements) {
+    const char *text = c.text;
+    free_IC(first_ic);
+    first_ic = last_ic = nullptr;
+    parse_text(text, false);
+    ExprNode *e = expression();
+    pp_release_unit();
+    ASSERT_NE(e, nullptr) << text;
+    ASSERT_TRUE(type_expression(e, nullptr)) << text;
+    trees.push_back(e);
+    lower_void(e);
+    EXPECT_EQ(last_ic->code, IC_OR) << text << "\n" << dump();
+    EXPECT_EQ(count(IC_LSR), c.reads) << text << "\n" << dump();
+  }
 }
 
 TEST_F(Lower, BitfieldLoadShiftsLeftThenRight) {
@@ -574,7 +690,7 @@ TEST_F(Lower, ScratchRegistersAreBalanced) {
       "sp->g = a", "sp->g++", "++sp->g", "sp->g += b", "a = sp->f", "*ip++ = a", "a = *ip--", "ip[a] += 3",
       "a = b ? c : sp->h", "st = *sp", "a = (b < c) + (x == y)", "a = g(b, g(c, a))", "x = x * y", "d = d + a",
       "a = ip - ip", "(a, b + c)", "sp->h = sp->f = 3", "ch += 1", "l <<= a", "x <<= a", "d++", "d = -d",
-      "a = d < 1.0", "a = d ? 1 : 2", "ch = d", "x = x / y % l"};
+      "a = d < 1.0", "a = d ? 1 : 2", "ch = d", "x = x / y % l", "bo = d", "d = x", "a = (sp->f = b)", "a = ++sp->f", "a = (st.f -= b)"};
   for (const char *e : expressions) {
     free_IC(first_ic);
     first_ic = last_ic = nullptr;

@@ -34,22 +34,10 @@ std::string replaced(std::string s, const std::string &from, const std::string &
 
 class OptSource : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    target_init();
-    pp_init_globals();
-  }
+  static void SetUpTestSuite() { start_front_end_suite(); }
 
   void SetUp() override {
-    diag_reset();
-    make_c99_messages_mandatory();
-    diag.max_errors = 0;
-    reset_symbols();
-    connect_front_end_stages();
-    symbol_hook.emit_static_data = nullptr;
-    pragma_state_reset();
-    c99_mode = true;
-    debug_mask = 0;
-    noasm_mode = true;
+    reset_function_compilation();
     for (int i = 0; i <= MAXR; i++) saved_regsa[i] = regsa[i];
     for (int i = 0; i <= MAXR; i++) {
       simple_regsa[i] = regsa[i];
@@ -66,6 +54,7 @@ class OptSource : public ::testing::Test {
     drv.ic1 = drv.ic2 = nullptr;
     for (int i = 0; i <= MAXR; i++) regsa[i] = saved_regsa[i];
     optflags = 0;
+    raus_hook.exit_run = nullptr;
     diag_reset();
   }
 
@@ -121,7 +110,7 @@ TEST_F(OptSource, StackParametersThatGetARegisterAreLoadedFromTheirSlots) {
 TEST_F(OptSource, TheDoubleSlotOfAnOldStyleFloatIsLoadedFirst) {
   EXPECT_EQ(compile("int g(a, b) float b; { return a + (int)b; }", OPT_REGS), "");
   std::string ic2 = read_all(drv.ic2);
-  size_t load = ic2.find("\tmove double 0+-1(FP)(b):r");
+  size_t load = ic2.find("\tmove double 0+-3(FP)(b):r");  // a comes first on the stack
   size_t conversion = ic2.find("\tconvert float 0r");
   ASSERT_NE(load, std::string::npos) << ic2;
   ASSERT_NE(conversion, std::string::npos) << ic2;

@@ -56,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerCase{"0b101", T_INT, 5, ""}, IntegerCase{"017", T_INT, 15, ""},
         IntegerCase{"0", T_INT, 0, ""}, IntegerCase{"09", T_INT, 0, "illegal number"},
         IntegerCase{"12abc", T_INT, 12, "illegal number"}, IntegerCase{"1uu", T_INT | U, 1, "illegal number"},
-        IntegerCase{"0x", T_INT, 0, "illegal number"}, IntegerCase{"0xg", T_INT, 0, "illegal number"}));
+        IntegerCase{"0x", T_INT, 0, "illegal number"}, IntegerCase{"0xg", T_INT, 0, "illegal number"},
+        // Only `.`, `e` or a hexadecimal `p` make a floating constant.
+        IntegerCase{"1p3", T_INT, 1, "illegal number"}, IntegerCase{"0p1", T_INT, 0, "illegal number"}));
 
 TEST_F(Parse, BinaryConstantsCanBeSwitchedOff) {
   no_binary_constants = true;

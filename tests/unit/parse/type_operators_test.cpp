@@ -100,4 +100,14 @@ TEST_F(TypeOperators, CompoundLiteralsInC99) {
   EXPECT_EQ(constant("sizeof (int[]){1, 2}"), 4);
 }
 
+// A compound literal is a postfix expression, so it can be the operand of a
+// prefix increment or decrement; other parentheses there stay expressions.
+TEST_F(TypeOperators, CompoundLiteralsAfterIncrementAndDecrement) {
+  EXPECT_EQ(parse("++(int){5}"), "(preinc (literal))");
+  EXPECT_EQ(parse("--(struct s){.m = 1}.m"), "(predec (dref-struct (literal) m))");
+  EXPECT_EQ(parse("++(x)++"), "(preinc (postinc x))");
+  EXPECT_EQ(parse("--(a)[1]"), "(predec (dref-pointer (add a 1)))");
+  EXPECT_EQ(messages, "");
+}
+
 }  // namespace

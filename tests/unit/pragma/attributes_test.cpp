@@ -91,10 +91,32 @@ TEST_F(Attributes, EmptyIdentifierIsFatal) {
 TEST_F(Attributes, ListEndsAtTheFirstNonSeparator) {
   var_desc *a = syms.add("a", T_INT);
   syms.add("b", T_INT);
-  var_desc *f = function("f", "varused(a b)varused(a");
+  var_desc *c = syms.add("c", T_INT);
+  var_desc *f = function("f", "varused(a b)varused(c");
   EXPECT_EQ(attributes_stderr(f), "");
   ASSERT_EQ(f->fi->use_cnt, 2);
-  EXPECT_EQ(f->fi->use_list[1].v, a);
+  EXPECT_EQ(f->fi->use_list[0].v, a);
+  EXPECT_EQ(f->fi->use_list[1].v, c);
+}
+
+// Every declaration of a function applies its text again; the record must
+// not list an object once per declaration.
+TEST_F(Attributes, ApplyingTheTextAgainAddsNoEntries) {
+  var_desc *g = syms.add("g", T_INT);
+  var_desc *f = function("f", "readmem(3);writemem(4);varused(g);varchanged(g);readmem(5);regused(a)");
+  f->vtyp->attr = mystrdup(";readmem(3)");
+  for (int i = 0; i < 3; i++) apply_function_attributes(f);
+  const function_info *fi = f->fi;
+  ASSERT_EQ(fi->use_cnt, 3);
+  EXPECT_EQ(fi->use_list[0].flags, 3);
+  EXPECT_EQ(fi->use_list[1].flags, 5);
+  EXPECT_EQ(fi->use_list[2].v, g);
+  ASSERT_EQ(fi->change_cnt, 2);
+  EXPECT_EQ(fi->change_list[1].v, g);
+  // An object and a memory class with the same number are different entries.
+  var_desc *h = function("h", "varused(g);readmem(3)");
+  apply_function_attributes(h);
+  EXPECT_EQ(h->fi->use_cnt, 2);
 }
 
 TEST_F(Attributes, RegisterListsSetSingleRegisters) {

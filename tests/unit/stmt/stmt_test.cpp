@@ -1,5 +1,8 @@
 // IC shapes of if/else, the loops in both while layouts, do and for, labels
 // in dead code, and the loop weights.
+#include <regex>
+#include <set>
+
 #include "stmt_fixture.h"
 
 using namespace stmt_test;
@@ -63,6 +66,35 @@ TEST_F(Stmt, CodeAfterAReviveLabelInADeadThenPartSkipsTheElsePart) {
             "\tmove int #I2->0+_g(g) size=2\n"
             "L6\n"
             "\tbra L5\n");
+}
+
+// A loop in dead code whose body a label makes reachable again ends with its
+// test, which jumps back to the top label: that label must exist although it
+// was reached in dead code.  A loop that stays dead leaves no label.
+TEST_F(Stmt, LoopsInDeadCodeRevivedByALabelKeepTheirTopLabel) {
+  const char *revived[] = {
+      "void f(int x) { if (0) do { lab: x--; } while (x); goto lab; }",
+      "void f(int x) { if (0) while (x) { lab: x--; } goto lab; }",
+      "void f(int x) { if (0) for (;;) { lab: x--; if (x) continue; } goto lab; }",
+      "void f(int x) { switch (x) { case 0: if (0) while (x) { case 1: x--; } } }",
+  };
+  static const std::regex branch("\tb[a-z]+ L([0-9]+)"), label("(^|\n)L([0-9]+)");
+  for (const char *source : revived) {
+    next_unit();
+    std::string d = ics(source);
+    std::set<std::string> defined;
+    for (auto i = std::sregex_iterator(d.begin(), d.end(), label); i != std::sregex_iterator(); ++i)
+      defined.insert((*i)[2]);
+    int branches = 0;
+    for (auto i = std::sregex_iterator(d.begin(), d.end(), branch); i != std::sregex_iterator(); ++i, ++branches)
+      EXPECT_TRUE(defined.count((*i)[1])) << "L" << (*i)[1] << " undefined in\n" << source << "\n" << d;
+    EXPECT_GE(branches, 2) << d;
+  }
+  next_unit();
+  EXPECT_EQ(without_exit(ics("void f(int x) { if (0) while (x) x--; if (0) do x--; while (x); x = 1; }")),
+            "L4\n"
+            "L9\n"
+            "\tmove int #I1->0+0(FP)(x):a size=2\n");
 }
 
 TEST_F(Stmt, WhileTestsAtTheBottomWithoutTheOptimizer) {

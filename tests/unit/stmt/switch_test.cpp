@@ -53,7 +53,30 @@ TEST_F(Stmt, CasesSortBySignednessOfTheSwitchType) {
   next_unit();
   std::string c = ics("void f(char c) { switch (c) { case 'a': case 300: ; } }");
   EXPECT_TRUE(has(c, "compare char 0+1(FP)(tmp),#C97")) << c;
-  EXPECT_TRUE(has(c, "compare char 0+1(FP)(tmp),#C44")) << c;
+  EXPECT_FALSE(has(c, "#C44")) << c;  // 300 is no char value (below)
+}
+
+// The switch value is compared as its promoted value: a case constant that a
+// char value cannot take never matches; it neither catches the value it
+// would be truncated to nor makes the case of that value a duplicate.
+TEST_F(Stmt, CaseValuesOutsideANarrowSwitchTypeNeverMatch) {
+  struct {
+    const char *source;
+    const char *dispatched;  // the only compare of the dispatch
+  } cases[] = {
+      {"int g; void f(unsigned char c) { switch (c) { case 300: g = 1; break; case 44: g = 2; } }",
+       "compare unsigned char 0+1(FP)(tmp),#UC44\n\tbeq L5\n"},
+      {"int g; void f(unsigned char c) { switch (c) { case -1: g = 1; break; case 255: g = 2; } }",
+       "compare unsigned char 0+1(FP)(tmp),#UC255\n\tbeq L5\n"},
+      {"int g; void f(signed char c) { switch (c) { case 255: g = 1; break; case -1: g = 2; } }",
+       "compare char 0+1(FP)(tmp),#C-1\n\tbeq L5\n"},
+  };
+  for (const auto &c : cases) {
+    next_unit();
+    std::string d = ics(c.source);
+    EXPECT_EQ(count(d, "compare"), 1u) << c.source << "\n" << d;
+    EXPECT_TRUE(has(d, c.dispatched)) << c.source << "\n" << d;
+  }
 }
 
 TEST_F(Stmt, LongLongCasesCompareThroughTheRuntimeWithoutTheOptimizer) {

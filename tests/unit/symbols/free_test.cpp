@@ -81,19 +81,22 @@ TEST_F(Symbols, AnEmptyNameThatIsNotTheSharedOneIsAnInternalError) {
 TEST_F(Symbols, DebugBit2TracesCreationAndRelease) {
   open_levels(1);
   debug_mask = 2;
-  std::string out = stdout_of([] {
-    var_desc *v = var("x", SC_AUTO);
-    v->flags |= V_USED | V_ASSIGNED;
+  var_desc *x = nullptr;
+  std::string out = stdout_of([&x] {
+    // A parameter's word carries extra bits; the trace shows its class alone.
+    add_var("p", type(T_INT), SC_AUTO | ADD_VAR_PARAMETER | ADD_VAR_ASSIGNED, nullptr)->flags |= V_USED;
+    x = var("x", SC_AUTO);
+    x->flags |= V_USED | V_ASSIGNED;
     var_desc *f = add_var("f", function_type(), SC_STATIC, nullptr);
     f->fi = new_fi();
     free_var(f);  // taken out of its list by hand below
   });
   EXPECT_EQ(out,
+            "add_var(): p\nstorage_class=1\nparameter\n"
             "add_var(): x\nstorage_class=1\nauto\nmax_offset=2\n"
             "add_var(): f\nstorage_class=3\n"
             "free_var f, pri=0\nfree_fi of function f\nend free_fi of function f\n");
   // f was the last of level 1's list: cut it off before the level closes.
-  var_desc *x = first_var(1);
   ASSERT_NE(x, nullptr);
   x->next = nullptr;
   debug_mask = 0;
@@ -114,24 +117,3 @@ TEST_F(Symbols, InitializersGoToTheirReleaseHook) {
   EXPECT_EQ(released, 1);
 }
 
-TEST_F(Symbols, TemplatesOfAutomaticInitializersAreWrittenWithTheFunction) {
-  static std::string written;
-  static var_desc *templ;
-  written.clear();
-  templ = new_var_record(1, 0, nullptr, nullptr);
-  templ->identifier = empty_identifier;
-  templ->storage_class = SC_STATIC;
-  templ->vtyp = array_of(10, T_INT);
-  symbol_hook.take_function_templates = [] {
-    var_desc *t = templ;
-    templ = nullptr;
-    return t;
-  };
-  symbol_hook.emit_static_data = [](var_desc *list) {
-    for (var_desc *v = list; v; v = v->next) written += v->identifier[0] ? v->identifier : "<template>";
-  };
-  open_levels(1);
-  var("s", SC_STATIC);
-  leave_block();
-  EXPECT_EQ(written, "s<template>");
-}

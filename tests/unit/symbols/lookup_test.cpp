@@ -44,6 +44,30 @@ TEST_F(Symbols, ExternsInBlocksAreFileScopeNames) {
   EXPECT_STREQ(e->identifier, "later");
 }
 
+// `int a; { extern int a; a = 1; }`: the inner declaration names the external
+// object, not the function's variable, until its block closes.
+TEST_F(Symbols, BlockExternsHideOuterBlockVariables) {
+  enter_file_scope();
+  var_desc *file_a = var("a", SC_EXTERN);
+  enter_block();
+  var_desc *local_a = var("a", SC_AUTO);
+  var_desc *local_b = var("b", SC_AUTO);
+  enter_block();
+  make_visible_here(file_a);                 // an existing external declared again
+  var_desc *new_b = var("b", SC_EXTERN);     // a new one
+  EXPECT_EQ(find_var("b", 0), local_b);      // add_var alone leaves it to the externals
+  make_visible_here(new_b);
+  EXPECT_EQ(find_var("a", 0), file_a);
+  EXPECT_EQ(find_var("b", 0), new_b);
+  EXPECT_EQ(find_var("b", 2), new_b);
+  leave_block();
+  EXPECT_EQ(find_var("a", 0), local_a);
+  EXPECT_EQ(find_var("b", 0), local_b);
+  for (var_desc *v : {local_a, local_b}) v->flags |= V_USED | V_ASSIGNED;
+  leave_block();
+  EXPECT_EQ(find_var("b", 0), new_b);
+}
+
 TEST_F(Symbols, EarlierUnitVariablesAreHiddenFromNormalLookup) {
   enter_file_scope();
   var_desc *old_v = var("old", SC_EXTERN);

@@ -51,11 +51,14 @@ TEST_F(Symbols, RausClosesAllBlocksAfterTheFatalMessage) {
 }
 
 TEST_F(Symbols, LeavingBelowFileScopeIsAnError) {
+  // The register marks of the target stay as they are.
+  std::vector<int> marks(regsa, regsa + MAXR + 1);
   std::string err = stderr_of([] { leave_block(); });
   EXPECT_NE(err.find("error 10 in line -1"), std::string::npos) << err;
   EXPECT_NE(err.find("left block 0"), std::string::npos);
   EXPECT_EQ(diag.error_count, 1);
   EXPECT_EQ(nesting, -1);
+  EXPECT_EQ(std::vector<int>(regsa, regsa + MAXR + 1), marks);
 }
 
 TEST_F(Symbols, CloseAllBlocksDoesNothingWhileABlockIsClosing) {
@@ -114,6 +117,35 @@ TEST_F(Symbols, EnteringAFunctionClearsTheRetiredLists) {
   enter_block();
   EXPECT_EQ(retired_variables(), nullptr);
   free_var(v);  // the cross-module owner's job
+}
+
+// A prototype's scope at level 1 is no function: nobody takes its names over,
+// so cross-module mode must not keep them (they would be lost, not freed).
+TEST_F(Symbols, PrototypeScopesReleaseTheirNamesInCrossModuleMode) {
+  install_recorders();
+  cross_module = true;
+  open_levels(1);
+  var_desc *p = var("param", SC_AUTO);
+  p->flags |= V_USED | V_ASSIGNED;
+  leave_prototype_block();
+  EXPECT_EQ(nesting, 0);
+  EXPECT_EQ(retired_variables(), nullptr);
+  EXPECT_EQ(find_var("param", 0), nullptr);
+}
+
+// `int x; void (*fp)(long a, long b);` in a body: a and b are names of the
+// list only and must not grow the function's frame.
+TEST_F(Symbols, PrototypeScopesTakeNoFrameSpace) {
+  open_levels(1);
+  var("x", SC_AUTO)->flags |= V_USED | V_ASSIGNED;
+  enter_prototype_block();
+  for (const char *name : {"a", "b"}) var(name, SC_AUTO, T_LONG)->flags |= V_USED | V_ASSIGNED;
+  leave_prototype_block();
+  EXPECT_EQ(max_frame_size(), 2);
+  var_desc *fp = var("fp", SC_AUTO, T_LONG);
+  fp->flags |= V_USED | V_ASSIGNED;
+  EXPECT_EQ(fp->offset, 2);
+  EXPECT_EQ(max_frame_size(), 6);
 }
 
 TEST_F(Symbols, FileScopeWritesExternalsThenFileVariables) {

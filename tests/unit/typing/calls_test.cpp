@@ -26,6 +26,9 @@ class TypingCalls : public Typing {
     var("pf", ptr(ty(T_FLOAT)));
     var("pd", ptr(ty(T_DOUBLE)));
     var("pv", ptr(ptr(ty(T_VOID))));
+    var("psh", ptr(ty(T_SHORT)));
+    var("pus", ptr(ty(T_SHORT | Q_UNSIGNED)));
+    var("pc", ptr(ty(T_CHAR)));
   }
   ExprNode *format_call(const char *fn, const std::string &format, std::vector<const char *> args) {
     std::vector<ExprNode *> a{str(format)};
@@ -63,6 +66,19 @@ TEST_F(TypingCalls, PrototypesConvertArguments) {
   EXPECT_TRUE(check(w));
   EXPECT_EQ(word(w->alist->next->arg), T_DOUBLE);
   EXPECT_EQ(word(w->alist->next->next->arg), T_INT);
+}
+
+TEST_F(TypingCalls, ShortPushTypesArgumentsAgainstTheirParameters) {
+  var("k", function(ty(T_VOID), {ty(T_CHAR)}), SC_EXTERN);
+  short_push = true;
+  ExprNode *narrow = call(id("k"), {op(IC_LSL, id("c"), num(1))});
+  bool typed = check(narrow);
+  short_push = false;
+  EXPECT_TRUE(typed);
+  EXPECT_EQ(word(narrow->alist->arg), T_CHAR);  // shifted as a char
+  ExprNode *wide = call(id("k"), {op(IC_LSL, id("c"), num(1))});
+  EXPECT_TRUE(check(wide));
+  EXPECT_EQ(show(wide->alist->arg), "(cast (lsl (cast c) 1))");
 }
 
 TEST_F(TypingCalls, ImplicitDeclarationAndMissingPrototypes) {
@@ -131,6 +147,19 @@ TEST_F(TypingCalls, FormatStringsAreCheckedAgainstArguments) {
       {"scanf", "%s %c %[a-z]", {"s", "s", "s"}, false},
       {"scanf", "%*d %p", {"pv"}, false},
       {"scanf", "%E", {"pf"}, true},
+      // Integer pointees are matched by size: short and int are both 16 bits.
+      {"scanf", "%d %hd %hn", {"psh", "pi", "pi"}, false},
+      {"scanf", "%hhd", {"pi"}, true},
+      {"scanf", "%hu %x", {"pus", "pi"}, true},
+      {"scanf", "%hu", {"pu"}, false},
+      {"printf", "%hn %hhn", {"pi", "pc"}, false},
+      {"printf", "%hhn", {"pi"}, true},
+      // Only the listed length modifiers exist.
+      {"printf", "%llld", {"ll"}, true},
+      {"printf", "%hld", {"i"}, true},
+      {"printf", "%zu %td %jd", {"u", "l", "ll"}, false},
+      // A leading ']' (after an optional '^') is part of the scan set.
+      {"scanf", "%[]%d] %[^]%d]", {"s", "s"}, false},
   };
   for (const format_case &c : cases) {
     EXPECT_TRUE(check(format_call(c.fn, c.format, c.args)));
@@ -161,6 +190,17 @@ TEST_F(TypingCalls, RedirectionToSmallerVariants) {
   ExprNode *bad = format_call("printf", "%d %d\n", {"i"});
   EXPECT_TRUE(check(bad));
   EXPECT_EQ(callee(bad), "printf");
+}
+
+TEST_F(TypingCalls, FormatIsFoundBehindAPointerKindConversion) {
+  type_desc *plain = ty(T_CHAR);
+  int kind = pointer_kind_of_type(plain) == T_FPOINTER4 ? T_NPOINTER : T_FPOINTER4;
+  freetyp(plain);
+  var("fprintf", function(ty(T_INT), {ptr(ty(T_VOID)), ty(kind, ty(T_CHAR | Q_CONST))}, true), SC_EXTERN);
+  ExprNode *t = call(id("fprintf"), {id("vp"), str("%d %d"), id("i")});
+  EXPECT_TRUE(check(t));
+  EXPECT_EQ(t->alist->next->arg->kind, IC_CAST);
+  EXPECT_TRUE(said("suspicious format string")) << messages;
 }
 
 TEST_F(TypingCalls, MaskOptimizationNamesTheFeatures) {

@@ -57,6 +57,11 @@ TEST_F(Typing, ConstantAssignmentsReportTruncationAndSignChange) {
   }
   EXPECT_TRUE(assign(ty(T_INT), fnum(1.5)));
   EXPECT_TRUE(said("constant implicitly truncated"));
+  // Rounding a double constant to float loses no magnitude; overflowing does.
+  EXPECT_TRUE(assign(ty(T_FLOAT), fnum(0.1)));
+  EXPECT_EQ(messages, "");
+  EXPECT_TRUE(assign(ty(T_FLOAT), fnum(1e300)));
+  EXPECT_TRUE(said("constant implicitly truncated"));
   // The initializer hook converts the checked constant to the target type.
   ExprNode *b = num(5);
   trees.push_back(b);
@@ -161,6 +166,11 @@ TEST_F(Typing, Casts) {
   EXPECT_TRUE(said("only integers can be cast to pointers"));
   EXPECT_TRUE(check(cast(ty(T_CHAR), id("cp"))));
   EXPECT_TRUE(said("pointer too large to fit into integer"));
+  // _Bool keeps the truth of any value.
+  EXPECT_TRUE(check(cast(ty(T_CHAR | Q_UNSIGNED | Q_BOOL), id("cp"))));
+  EXPECT_EQ(messages, "");
+  EXPECT_TRUE(check(cast(ty(T_CHAR | Q_UNSIGNED | Q_BOOL), id("l"))));
+  EXPECT_EQ(messages, "");
   EXPECT_TRUE(check(cast(ptr(ty(T_LONG)), id("cp"))));
   if (align[T_LONG] > align[T_CHAR]) {
     EXPECT_TRUE(said("pointer cast may cause alignment problems"));

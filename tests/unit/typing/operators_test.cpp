@@ -158,6 +158,32 @@ TEST_F(Typing, PointerArithmeticIsScaledForEveryPointerKind) {
   }
 }
 
+TEST_F(Typing, PointerPlusOrMinusZeroIsThePointerAsAValue) {
+  var("p", ty(T_NPOINTER | Q_CONST, ty(T_INT)));
+  var("i", ty(T_INT));
+  var("f", function(ty(T_INT), {}));
+  for (ExprNode *t : {op(IC_ADD, id("p"), num(0)), op(IC_SUB, id("p"), num(0)),
+                      op(IC_ADD, id("p"), op(IC_MUL, id("i"), num(0)))}) {
+    EXPECT_TRUE(check(t));
+    EXPECT_EQ(show(t), "p");
+    EXPECT_FALSE(t->lvalue);
+    EXPECT_EQ(t->ntyp->flags & Q_CONST, 0);
+  }
+  // A zero with side effects keeps its computation.
+  ExprNode *call0 = op(IC_ADD, id("p"), op(IC_MUL, call(id("f"), {}), num(0)));
+  EXPECT_TRUE(check(call0));
+  EXPECT_EQ(call0->kind, IC_ADDI2P);
+  EXPECT_FALSE(check(op(IC_MOVE, op(IC_ADD, id("p"), num(0)), num(0))));
+  EXPECT_TRUE(said("lvalue required for assignment"));
+  // In op= the operator node shares the assigned object: nothing is removed.
+  var("q", ptr(ty(T_INT)));
+  for (int kind : {IC_ADD, IC_SUB}) {
+    ExprNode *c = compound(kind, id("q"), num(0));
+    EXPECT_TRUE(check(c));
+    EXPECT_EQ(c->right->left, c->left);
+  }
+}
+
 TEST_F(Typing, PointerArithmeticMessages) {
   var("v", ptr(ty(T_VOID)));
   var("p", ptr(ty(T_INT)));
@@ -254,8 +280,34 @@ TEST_F(Typing, ComparisonsAndLogicalOperators) {
   EXPECT_TRUE(said("comparison redundant because operand is unsigned"));
   EXPECT_TRUE(check(op(IC_LE, id("u"), num(65535, T_INT | Q_UNSIGNED))));
   EXPECT_TRUE(said("comparison redundant because operand is unsigned"));
+  // The constant counts in the comparison's type: -1 is the unsigned maximum.
+  EXPECT_TRUE(check(op(IC_GT, id("u"), op(IC_NEG, num(1)))));
+  EXPECT_TRUE(said("comparison redundant because operand is unsigned"));
   EXPECT_TRUE(check(op(IC_GT, id("u"), num(0))));
   EXPECT_EQ(messages, "");
+  // The bounds are those of the operand's own type, or of the comparison's
+  // when that is unsigned.
+  var("uc", ty(T_CHAR | Q_UNSIGNED));
+  var("sc", ty(T_CHAR));
+  var("ul", ty(T_LONG | Q_UNSIGNED));
+  struct bound_case {
+    ExprNode *tree;
+    bool redundant;
+  };
+  const bound_case bounds[] = {
+      {op(IC_LT, id("uc"), num(0)), true},
+      {op(IC_GT, id("uc"), num(255)), true},
+      {op(IC_LE, num(255), id("uc")), false},
+      {op(IC_GT, id("uc"), num(254)), false},
+      {op(IC_LT, id("sc"), num(0, T_INT | Q_UNSIGNED)), true},
+      {op(IC_LT, id("sc"), num(0)), false},
+      {op(IC_GE, id("u"), num(0, T_LONG)), true},
+      {op(IC_LE, id("ul"), num(65535, T_INT | Q_UNSIGNED)), false},
+  };
+  for (const bound_case &b : bounds) {
+    EXPECT_TRUE(check(b.tree));
+    EXPECT_EQ(said("comparison redundant because operand is unsigned"), b.redundant) << show(b.tree);
+  }
   EXPECT_TRUE(check(op(IC_EQ, id("p"), num(0))));
   EXPECT_EQ(messages, "");
   EXPECT_TRUE(check(op(IC_EQ, id("p"), num(2))));
@@ -288,6 +340,18 @@ TEST_F(Typing, ConditionalOperator) {
   EXPECT_TRUE(is_pointer_code(type_code_of(z->ntyp->flags)));
   EXPECT_FALSE(check(op(IC_COND, id("i"), op(IC_COLON, id("p"), id("s")))));
   EXPECT_TRUE(said("operands of : do not match"));
+  // Pointers combine the qualifiers of both pointees, whichever comes first.
+  var("cp", ptr(ty(T_INT | Q_CONST)));
+  var("vp", ptr(ty(T_VOID | Q_VOLATILE)));
+  for (ExprNode *q : {op(IC_COND, id("i"), op(IC_COLON, id("p"), id("cp"))),
+                      op(IC_COND, id("i"), op(IC_COLON, id("cp"), id("p")))}) {
+    EXPECT_TRUE(assign(ptr(ty(T_INT)), q));
+    EXPECT_TRUE(said("assignment discards const")) << messages;
+  }
+  ExprNode *v = op(IC_COND, id("i"), op(IC_COLON, id("cp"), id("vp")));
+  EXPECT_TRUE(check(v));
+  EXPECT_EQ(type_code_of(v->ntyp->next->flags), T_VOID);
+  EXPECT_EQ(v->ntyp->next->flags & (Q_CONST | Q_VOLATILE), Q_CONST | Q_VOLATILE);
   EXPECT_FALSE(check(op(IC_COND, id("s"), op(IC_COLON, id("i"), id("i")))));
   EXPECT_TRUE(said("first operand of conditional-expression must be arithmetic or pointer type"));
   ExprNode *k = op(IC_COND, num(1), op(IC_COLON, id("i"), id("l")));
@@ -324,6 +388,9 @@ TEST_F(Typing, AlgebraicSimplifications) {
       {op(IC_DIV, id("x"), num(-1)), "(neg x)"},
       {op(IC_AND, id("x"), num(0)), "0"},
       {op(IC_ADD, num(2), id("x")), "(add x 2)"},
+      // Regrouped constants that fold to 0 or 1 simplify further.
+      {op(IC_ADD, op(IC_ADD, id("x"), num(1)), num(-1)), "x"},
+      {op(IC_MUL, op(IC_MUL, id("x"), num(2)), num(0)), "0"},
       {op(IC_ADD, op(IC_ADD, fnum(1.0), id("d")), fnum(2.0)), "(add (add d 1.000000) 2.000000)"},
   };
   for (const row &r : rows) {
@@ -334,6 +401,26 @@ TEST_F(Typing, AlgebraicSimplifications) {
   ExprNode *t = op(IC_ADD, op(IC_ADD, fnum(1.0), id("d")), fnum(2.0));
   EXPECT_TRUE(check(t));
   EXPECT_EQ(show(t), "(add d 3.000000)");
+}
+
+TEST_F(Typing, InvalidConstantOperandsAreReportedOnce) {
+  struct row {
+    ExprNode *tree;
+    const char *message;
+  };
+  const row rows[] = {
+      {op(IC_MOD, fnum(1.5), num(2)), "<<, >> and % need integer operands"},
+      {op(IC_LSL, fnum(1.0), num(2)), "<<, >> and % need integer operands"},
+      {op(IC_AND, num(1), fnum(1.0)), "bitwise operations need integer operands"},
+      {op(IC_NOT, fnum(1.5)), "complement operator needs integer type"},
+      {op(IC_ADD, op(IC_MOD, fnum(1.5), num(2)), num(1)), "<<, >> and % need integer operands"},
+  };
+  for (const row &r : rows) {
+    EXPECT_FALSE(check(r.tree));
+    size_t first = messages.find(r.message);
+    ASSERT_NE(first, std::string::npos) << messages;
+    EXPECT_EQ(messages.find(r.message, first + 1), std::string::npos) << messages;
+  }
 }
 
 TEST_F(Typing, SimplificationTracesUnderDebugBitOne) {
