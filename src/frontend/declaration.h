@@ -14,6 +14,7 @@ struct InitEntry;
 // ---- declaration specifiers ------------------------------------------------------
 struct DeclSpec {
   int storage_class = 0;       // 0 none, storage_class values of supp/types.h
+  int written_storage_class = 0;  // as written, before repairs (auto at file scope ...)
   int typf = 0;                // base type code | qualifier bits (0: no type specifier)
   type_desc *type = nullptr;   // typedef, struct, union or enum type (owned; nullptr: build from typf)
   bool inline_flag = false;    // `inline` (C99 mode)

@@ -36,6 +36,7 @@ void declaration_without_declarator(const DeclSpec &ds, bool external) {
 bool settle_specifiers(DeclSpec &ds, int context) {
   int level = current_nesting();
   int &sc = ds.storage_class;
+  ds.written_storage_class = sc;
   if (context == DECL_FOR_CLAUSE && (sc == SC_STATIC || sc == SC_EXTERN || sc == SC_TYPEDEF)) {
     error(299);
     sc = SC_AUTO;
@@ -55,12 +56,18 @@ bool settle_specifiers(DeclSpec &ds, int context) {
   return true;
 }
 
-// The storage class one declarator gets.
+// `extern` as written and kept (not the repair of `auto` at file scope, not
+// an `extern` in a for clause that became `auto`).
+bool written_extern(const DeclSpec &ds) {
+  return ds.written_storage_class == SC_EXTERN && ds.storage_class == SC_EXTERN;
+}
+
 // `static f() = "text"`: a function whose body is inline assembly.
 bool starts_inline_assembly(const DeclSpec &ds, const type_desc *t) {
   return is_function(t) && ds.storage_class == SC_STATIC && at_kind(tok_assign);
 }
 
+// The storage class one declarator gets.
 int declarator_storage_class(const DeclSpec &ds, const type_desc *t) {
   int sc = ds.storage_class;
   if (sc == SC_TYPEDEF) return sc;
@@ -164,7 +171,7 @@ bool one_declarator(DeclSpec &ds, bool external, bool *ended) {
   if (is_function(v->vtyp)) apply_function_attributes(v);
   if (definition) {
     type_desc *declared = v->vtyp;
-    note_definition_specifiers(ds.storage_class, ds.inline_flag, declared_before);
+    note_definition_specifiers(ds.written_storage_class, ds.inline_flag, declared_before);
     if (function_definition_hook) function_definition_hook(v, declared);
     else reject_function_body(v, external);
     *ended = true;
@@ -172,9 +179,9 @@ bool one_declarator(DeclSpec &ds, bool external, bool *ended) {
   }
   if (initialized) {
     advance();
-    read_initializer(v, sc, ds.storage_class == SC_EXTERN);
+    read_initializer(v, sc, written_extern(ds));
   }
-  check_object(v, sc, initialized, ds.storage_class == SC_EXTERN);
+  check_object(v, sc, initialized, written_extern(ds));
   return true;
 }
 

@@ -51,10 +51,12 @@ void note_anonymous_names(member_list &l, const struct_desc *sd) {
 
 char *member_name(const char *name) { return name[0] ? mystrdup(name) : empty_identifier; }
 
+// An array is incomplete without a size, and also when its elements are
+// (`struct s { struct s a[2]; }` would contain itself).
 bool is_incomplete(const type_desc *t) {
   int c = type_code_of(t->flags);
   if (c == T_VOID) return true;
-  if (c == T_ARRAY) return t->size == 0 && !t->dsize;
+  if (c == T_ARRAY) return (t->size == 0 && !t->dsize) || (t->next && is_incomplete(t->next));
   if (is_struct_or_union_code(c)) return !t->exact || !tag_complete(t->exact);
   return false;
 }
@@ -171,11 +173,13 @@ void member_declarator(member_list &l, const DeclSpec &ds) {
   add_member(l, name, t, -1, -1);
 }
 
-// `struct s;`-style member without declarator: an anonymous struct or union
-// member with c11, otherwise a member without a name.
+// `struct { ... };`-style member without declarator: an anonymous struct or
+// union member with c11 (only an untagged one: `struct t { ... };` declares
+// the tag and no member), otherwise a member without a name.
 void member_without_declarator(member_list &l, const DeclSpec &ds) {
   type_desc *t = base_type_of(ds);
-  if (c11_mode && is_struct_or_union_code(type_code_of(t->flags)) && t->exact && tag_complete(t->exact)) {
+  if (c11_mode && is_struct_or_union_code(type_code_of(t->flags)) && t->exact && tag_complete(t->exact) &&
+      !sd_tag_name(t->exact)[0]) {
     note_anonymous_names(l, t->exact);
     l.in_unit = false;
     add_member(l, "", t, -1, -1);

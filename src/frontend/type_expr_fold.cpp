@@ -257,7 +257,8 @@ void simplify(ExprNode *n) {
     n->right = nullptr;
     return;
   }
-  if ((k == IC_DIV || k == IC_MOD || k == IC_LSL || k == IC_LSR) && is_zero_constant(l) && !r->sidefx) {
+  // 0.0 / x is not 0 for every x (0 or NaN give NaN): integers only.
+  if ((k == IC_DIV || k == IC_MOD || k == IC_LSL || k == IC_LSR) && integral && is_zero_constant(l) && !r->sidefx) {
     trace("0/%<<>>a->0\n");
     if ((k == IC_DIV || k == IC_MOD) && is_zero_constant(r)) error(DIVISION_BY_ZERO);
     become_zero(n, nullptr);
