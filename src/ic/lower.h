@@ -107,6 +107,10 @@ extern const ExprNode *discarded_value;
 
 void lower_condition(ExprNode *n, int true_label, int false_label);
 void materialize(ExprNode *n);
+// The code just appended falls through when a condition is false and jumps
+// to one_label when it is true: 0 or 1 of type word typf goes into a new
+// scratch, which is returned; end_label is placed after both.
+operand zero_or_one(int one_label, int end_label, int typf);
 void lower_conditional(ExprNode *n);
 void lower_assignment(ExprNode *n);
 void lower_increment(ExprNode *n);

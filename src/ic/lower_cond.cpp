@@ -173,18 +173,21 @@ void lower_condition(ExprNode *n, int true_label, int false_label) {
 }
 
 // A condition used as a value: 1 or 0 in one scratch.
+operand zero_or_one(int one_label, int end, int typf) {
+  operand z = scratch_operand(typf);
+  move_to(constant_operand(0, typf), z, typf, nullptr);
+  append_branch(IC_BRA, end);
+  gen_label(one_label);
+  move_to(constant_operand(1, typf), z, typf, nullptr);
+  gen_label(end);
+  return z;
+}
+
 void materialize(ExprNode *n) {
   int t = new_label(), f = new_label(), end = new_label();
   lower_condition(n, t, f);
   gen_label(f);
-  operand z = scratch_operand(T_INT);
-  operand zero = constant_operand(0, T_INT), one = constant_operand(1, T_INT);
-  move_to(zero, z, T_INT, nullptr);
-  append_branch(IC_BRA, end);
-  gen_label(t);
-  move_to(one, z, T_INT, nullptr);
-  gen_label(end);
-  n->o = z;
+  n->o = zero_or_one(t, end, T_INT);
 }
 
 void lower_conditional(ExprNode *n) {

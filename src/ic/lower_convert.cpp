@@ -30,14 +30,7 @@ operand convert_constant(const operand &o, int from, int to) {
 operand floating_truth_value(const operand &o, int from, int to) {
   int nonzero = new_label(), end = new_label();
   gen_test(&o, from, IC_BNE, nonzero);
-  operand z = scratch_operand(to);
-  operand zero = constant_operand(0, to), one = constant_operand(1, to);
-  move_to(zero, z, to, nullptr);
-  append_branch(IC_BRA, end);
-  gen_label(nonzero);
-  move_to(one, z, to, nullptr);
-  gen_label(end);
-  return z;
+  return zero_or_one(nonzero, end, to);
 }
 
 bool is_bool(int typf) { return type_code_of(typf) == T_CHAR && (typf & Q_BOOL); }

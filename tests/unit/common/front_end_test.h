@@ -34,6 +34,21 @@ inline std::string read_all(FILE *f) {
   return s;
 }
 
+// The message lines of captured diagnostics: the echoed source lines (those
+// starting with '>') dropped.
+inline std::string message_headers(const std::string &messages) {
+  std::string out;
+  size_t start = 0;
+  while (start < messages.size()) {
+    size_t end = messages.find('\n', start);
+    if (end == std::string::npos) end = messages.size();
+    std::string line = messages.substr(start, end - start);
+    if (!line.empty() && line[0] != '>') out += line + "\n";
+    start = end + 1;
+  }
+  return out;
+}
+
 // Once per test suite: the target's tables and the preprocessor's globals.
 inline void start_front_end_suite() {
   target_init();

@@ -80,18 +80,7 @@ class Decl : public ::testing::Test {
   }
 
   // The messages without the echoed source lines.
-  static std::string headers(const std::string &messages) {
-    std::string out;
-    size_t start = 0;
-    while (start < messages.size()) {
-      size_t end = messages.find('\n', start);
-      if (end == std::string::npos) end = messages.size();
-      std::string line = messages.substr(start, end - start);
-      if (!line.empty() && line[0] != '>') out += line + "\n";
-      start = end + 1;
-    }
-    return out;
-  }
+  static std::string headers(const std::string &messages) { return message_headers(messages); }
 };
 
 // ---- specifiers ------------------------------------------------------------------

@@ -78,18 +78,7 @@ class Func : public ::testing::Test {
     return headers(::testing::internal::GetCapturedStderr());
   }
 
-  static std::string headers(const std::string &messages) {
-    std::string out;
-    size_t start = 0;
-    while (start < messages.size()) {
-      size_t end = messages.find('\n', start);
-      if (end == std::string::npos) end = messages.size();
-      std::string line = messages.substr(start, end - start);
-      if (!line.empty() && line[0] != '>') out += line + "\n";
-      start = end + 1;
-    }
-    return out;
-  }
+  static std::string headers(const std::string &messages) { return message_headers(messages); }
 
   std::string ic1() { return drv.ic1 && !ended ? read_all(drv.ic1) : ""; }
   std::string ic2() { return drv.ic2 && !ended ? read_all(drv.ic2) : ""; }

@@ -54,18 +54,7 @@ class PragmaSource : public ::testing::Test {
     return ::testing::internal::GetCapturedStdout();
   }
 
-  static std::string headers(const std::string &text) {
-    std::string out;
-    size_t start = 0;
-    while (start < text.size()) {
-      size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      std::string line = text.substr(start, end - start);
-      if (!line.empty() && line[0] != '>') out += line + "\n";
-      start = end + 1;
-    }
-    return out;
-  }
+  static std::string headers(const std::string &text) { return message_headers(text); }
 
   // A list line of the dump up to its flags; nullptr: the entry without a variable.
   static std::string entry(const char *name) {

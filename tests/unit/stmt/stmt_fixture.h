@@ -32,18 +32,7 @@
 namespace stmt_test {
 
 // The messages without the echoed source lines.
-inline std::string headers(const std::string &messages) {
-  std::string out;
-  size_t start = 0;
-  while (start < messages.size()) {
-    size_t end = messages.find('\n', start);
-    if (end == std::string::npos) end = messages.size();
-    std::string line = messages.substr(start, end - start);
-    if (!line.empty() && line[0] != '>') out += line + "\n";
-    start = end + 1;
-  }
-  return out;
-}
+inline std::string headers(const std::string &messages) { return message_headers(messages); }
 
 inline bool has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
