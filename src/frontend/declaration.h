@@ -110,6 +110,10 @@ extern function_definition_fn function_definition_hook;
 struct ExprNode;
 using vla_dimension_fn = void (*)(var_desc *count, ExprNode *size);
 extern vla_dimension_fn vla_dimension_hook;
+// A parameter whose type has run-time dimensions (`int m[n][n]`) gets them
+// evaluated into count variables of the current level, in the order of the
+// levels; called by a function definition once all parameters exist.
+void evaluate_parameter_dimensions(var_desc *parameter);
 
 // ---- shared by the declaration files (not for other modules) ----------------------
 namespace decl_detail {

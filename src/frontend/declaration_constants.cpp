@@ -1,5 +1,10 @@
 // Constant expressions of declarations: array dimensions (constant or
 // variable length), bit-field widths, enumerators and __mask values.
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
 #include "frontend/declaration.h"
 #include "frontend/declaration_symbols.h"
 #include "frontend/expr_node.h"
@@ -8,6 +13,7 @@
 #include "machines/target.h"
 #include "main/diag.h"
 #include "main/settings.h"
+#include "supp/memory.h"
 #include "supp/types.h"
 
 vla_dimension_fn vla_dimension_hook = nullptr;
@@ -56,7 +62,64 @@ void variable_length(type_desc *node, ExprNode *size) {
   else free_tree(size);
 }
 
+// A run-time dimension of a parameter (`int m[n][n]`): the prototype scope
+// ends before any code exists, so the level's count is a placeholder that
+// keeps the (untyped) size expression; a definition evaluates it on entry
+// (evaluate_parameter_dimensions).  Placeholders are shared by every copy of
+// the type and live as long as the run.
+struct parameter_dimension {
+  var_desc record{};
+  ExprNode *size = nullptr;
+};
+// Never destroyed: types may refer to the placeholders until the run ends.
+auto &parameter_dimensions = *new std::unordered_map<const var_desc *, std::unique_ptr<parameter_dimension>>;
+
+// The names of an untyped tree belong to the level they were read at; the
+// kept copy takes file-level copies (the prototype scope closes soon).
+void keep_names(ExprNode *n) {
+  for (; n; n = n->right) {
+    if (n->identifier && n->identifier[0])
+      n->identifier = add_file_identifier(n->identifier, static_cast<int>(std::strlen(n->identifier)));
+    for (ArgEntry *a = n->alist; a; a = a->next) keep_names(a->arg);
+    keep_names(n->left);
+  }
+}
+
+void parameter_dimension_placeholder(type_desc *node, ExprNode *untyped_size) {
+  keep_names(untyped_size);
+  auto d = std::make_unique<parameter_dimension>();
+  d->record.identifier = empty_identifier;
+  d->record.storage_class = SC_AUTO;
+  d->record.index = -1;
+  d->record.vtyp = nullptr;
+  d->size = untyped_size;
+  node->size = 0;
+  node->dsize = &d->record;
+  parameter_dimensions.emplace(&d->record, std::move(d));
+}
+
+void evaluate_dimensions_of(type_desc *t) {
+  for (; t; t = t->next) {
+    if (!t->dsize) continue;
+    auto it = parameter_dimensions.find(t->dsize);
+    if (it == parameter_dimensions.end()) continue;
+    ExprNode *size = copy_tree(it->second->size);
+    folded f = fold(size);
+    if (!f.typed || !f.integer) {
+      release(f);
+      t->dsize = nullptr;
+      t->size = 1;
+      continue;
+    }
+    variable_length(t, f.tree);
+  }
+}
+
 }  // namespace
+
+void evaluate_parameter_dimensions(var_desc *parameter) {
+  if (parameter && parameter->vtyp) evaluate_dimensions_of(parameter->vtyp);
+}
 
 namespace decl_detail {
 
@@ -69,7 +132,9 @@ bool integer_constant_expression(int64_t *value, bool *side_effects) {
 }
 
 void read_array_size(type_desc *node) {
-  folded f = fold(assignment_expression());
+  ExprNode *raw = assignment_expression();
+  ExprNode *untyped = raw && in_prototype_scope() && c99_mode ? copy_tree(raw) : nullptr;
+  folded f = fold(raw);
   if (f.constant) {
     if (f.side_effects) error(60);
     node->size = f.value;
@@ -78,9 +143,14 @@ void read_array_size(type_desc *node) {
       node->size = 1;
     }
     release(f);
+    if (untyped) free_expression(untyped);
     return;
   }
   node->size = 1;
+  if (untyped && (!f.tree || !f.typed || !f.integer)) {
+    free_expression(untyped);
+    untyped = nullptr;
+  }
   if (!f.tree || !f.typed) {
     if (!f.tree) error(19);
     release(f);
@@ -92,8 +162,9 @@ void read_array_size(type_desc *node) {
     return;
   }
   if (in_prototype_scope()) {
-    node->size = 0;  // as [*]: the parameter becomes a pointer
     release(f);
+    if (untyped) parameter_dimension_placeholder(node, untyped);
+    else node->size = 0;  // as [*]
   } else if (!c99_mode) {
     error(19);
     release(f);

@@ -56,6 +56,12 @@ bool settle_specifiers(DeclSpec &ds, int context) {
   return true;
 }
 
+bool has_attribute_text(const type_desc *t) {
+  for (; t; t = t->next)
+    if (t->attr && t->attr[0]) return true;
+  return false;
+}
+
 // `extern` as written and kept (not the repair of `auto` at file scope, not
 // an `extern` in a for clause that became `auto`).
 bool written_extern(const DeclSpec &ds) {
@@ -167,8 +173,11 @@ bool one_declarator(DeclSpec &ds, bool external, bool *ended) {
   bool definition = starts_definition(t);
   bool initialized = !definition && at_kind(tok_assign);
   bool declared_before = definition && (find_var_here(name) || find_external(name));
+  bool new_attributes = !ds.vattr.empty() || has_attribute_text(t);  // t may be merged away
   var_desc *v = declare(name, t, sc, ds, definition || initialized);
-  if (is_function(v->vtyp)) apply_function_attributes(v);
+  // The merged texts are applied again only when this declaration adds to
+  // them; otherwise their messages would come once per redeclaration.
+  if (is_function(v->vtyp) && new_attributes) apply_function_attributes(v);
   if (definition) {
     type_desc *declared = v->vtyp;
     note_definition_specifiers(ds.written_storage_class, ds.inline_flag, declared_before);

@@ -589,8 +589,33 @@ void gen_call(ExprNode *call) {
   }
 }
 
+namespace {
+
+// The arguments are passed last first: loading the second one into its
+// argument register must not overwrite a first operand that still waits in
+// that register (or is reached through it), so such an operand goes to
+// memory first.  The register stays the caller's to release.
+operand first_operand_out_of_registers(const char *name, const operand &q1, int t1) {
+  if (!(q1.flags & OP_REG) || opt_on() || ic_suppressed) return q1;
+  const runtime_routine *r = find_runtime_routine(name);
+  int second = r && r->arg_count == 2 ? r->arg_reg[1] : 0;
+  if (second <= 0 || !registers_overlap(q1.reg, second)) return q1;
+  operand memory{};
+  memory.flags = OP_VAR;
+  memory.v = new_temporary(t1, nullptr);
+  lower_detail::move_to(q1, memory, t1, nullptr);
+  return memory;
+}
+
+}  // namespace
+
 IC *gen_libcall(const char *name, const operand *q1, int t1, const operand *q2, int t2, operand *result,
                 int result_typf) {
+  operand first{};
+  if (q1 && q2) {
+    first = first_operand_out_of_registers(name, *q1, t1);
+    q1 = &first;
+  }
   ExprNode *a1 = q1 ? operand_node(q1, t1) : nullptr;
   ExprNode *a2 = q2 ? operand_node(q2, t2) : nullptr;
   last_get_return = nullptr;
