@@ -114,5 +114,8 @@ const runtime_routine *find_runtime_routine(const char *name);  // nullptr: unkn
 void emit_object_head(FILE *f, var_desc *v);
 void emit_data_item(FILE *f, int typf, const const_record *c);
 void emit_space(FILE *f, int64_t size, const type_desc *t);
+// Installs the operations above in the front end's static-data hooks and
+// gives the code generator the unit's label counter (stage wiring, once).
+void connect_data_emission();
 void gen_code(FILE *f, IC *first, var_desc *function, int64_t frame_size);
 int peephole_line();

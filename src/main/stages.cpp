@@ -8,6 +8,7 @@
 #include "frontend/statements.h"
 #include "ic/lower.h"
 #include "ic/scratch.h"
+#include "machines/target.h"
 #include "main/diag.h"
 #include "main/driver.h"
 #include "preprocessor/preprocessor.h"
@@ -29,6 +30,7 @@ void connect_front_end_stages() {
   connect_scratch_hooks();
   connect_statement_hooks();
   connect_function_definitions();
+  connect_data_emission();
 }
 
 void install_compiler_stages() {

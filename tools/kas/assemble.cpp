@@ -361,6 +361,9 @@ struct assembler {
                 for (size_t i = 0; i < text.size(); ++i) cur().bytes[start + i] = static_cast<uint8_t>(text[i]);
                 continue;
             }
+            // `>e` marks the address of a far object: the item holds all of
+            // its 24 bits, which is what a plain expression gives anyway.
+            if (!item.empty() && item[0] == '>') item.remove_prefix(1);
             auto e = operand_expr(item);
             if (!e) return;
             uint32_t start = cur().size;

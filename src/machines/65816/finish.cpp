@@ -1,5 +1,6 @@
-// End of the translation unit, and the hook of the assembly peephole pass.
+// End of the translation unit: constant pool and zero-page declarations.
 #include <cstdio>
+#include "machines/65816/data.h"
 #include "machines/65816/machine.h"
 #include "supp/output.h"
 
@@ -16,13 +17,10 @@ void declare_zero_page(FILE *f) {
 
 }  // namespace
 
-// The floating-point constant pool is written here by the code generator,
-// before the zero-page declarations, once code generation creates pool entries.
+// The floating-point constant pool, then the zero-page declarations.  A dry
+// run (no output) only forgets the pool.
 void target_finish(FILE *f) {
+  write_constant_pool(f);
   if (!f) return;
   declare_zero_page(f);
 }
-
-// The assembly peephole optimizer comes with code generation; until then the
-// output ring is never changed.
-int peephole_line() { return 0; }

@@ -24,7 +24,8 @@ TEST_F(Finish, DeclaresTheZeroPageRegisters) {
   target_finish(nullptr);  // dry runs have no output
 }
 
-TEST_F(Finish, PeepholeChangesNothingYet) {
+// With nothing in the output ring the peephole pass has nothing to change.
+TEST_F(Finish, PeepholeLeavesAnEmptyRingAlone) {
   start_target();
   EXPECT_EQ(peephole_line(), 0);
 }
