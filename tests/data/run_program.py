@@ -2,7 +2,7 @@
 """Data read by a hand-written program: run_program.py --bindir DIR NAME.c
 
 kelp compiles NAME.c (static data only), kd assembles and links the result
-with NAME_main.asm and the runtime, and ksim runs the image; its standard
+with NAME_main.asm, print_words.asm and the runtime, and ksim runs the image; its standard
 output must equal NAME.expected. NAME.opts, when present, holds the target
 options given to kelp and to kd (which chooses the runtime by them)."""
 
@@ -26,7 +26,8 @@ def main():
         image = os.path.join(workdir, "program.img")
         steps = [
             [os.path.join(args.bindir, "kelp"), "-quiet", *options, args.program, "-o=" + assembly],
-            [os.path.join(args.bindir, "kd"), "-quiet", *options, "-o", image, assembly, base + "_main.asm"],
+            [os.path.join(args.bindir, "kd"), "-quiet", *options, "-o", image, assembly, base + "_main.asm",
+             os.path.join(os.path.dirname(base), "print_words.asm")],
         ]
         for step in steps:
             done = subprocess.run(step, capture_output=True, text=True)

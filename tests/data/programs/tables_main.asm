@@ -6,32 +6,32 @@
 _main:
 	; pts[0]: x, c, l (two words); pts[1]: x, l (two words)
 	lda	>_pts
-	jsr	hex
+	jsl	print_hex
 	lda	>_pts+2
 	and	#$ff
-	jsr	hex
+	jsl	print_hex
 	lda	>_pts+3
-	jsr	hex
+	jsl	print_hex
 	lda	>_pts+5
-	jsr	hex
+	jsl	print_hex
 	lda	>_pts+7
-	jsr	hex
+	jsl	print_hex
 	lda	>_pts+10
-	jsr	hex
+	jsl	print_hex
 	lda	>_pts+12
-	jsr	hex
-	jsr	newline
+	jsl	print_hex
+	jsl	print_newline
 	; *pv and pv[1]
 	lda	_pv
 	sta	r0
 	lda	_pv+2
 	sta	r0+2
 	lda	[r0]
-	jsr	hex
+	jsl	print_hex
 	ldy	#2
 	lda	[r0],y
-	jsr	hex
-	jsr	newline
+	jsl	print_hex
+	jsl	print_newline
 	; *pm, then the string ps points to
 	lda	_pm
 	sta	r0
@@ -39,7 +39,7 @@ _main:
 	sta	r0+2
 	lda	[r0]
 	and	#$ff
-	jsr	hex
+	jsl	print_hex
 	lda	_ps
 	sta	r0
 	lda	_ps+2
@@ -54,83 +54,47 @@ _main:
 	inc	r4
 	bra	@string
 @string_end:
-	jsr	newline
+	jsl	print_newline
 	; counter: its value and the high byte of its address (direct page: 0)
 	lda	_counter
-	jsr	hex
+	jsl	print_hex
 	lda	#<_counter
 	xba
 	and	#$ff
-	jsr	hex
-	jsr	newline
+	jsl	print_hex
+	jsl	print_newline
 	; bf: the bit-field unit and c
 	lda	_bf
-	jsr	hex
+	jsl	print_hex
 	lda	_bf+2
-	jsr	hex
-	jsr	newline
+	jsl	print_hex
+	jsl	print_newline
 	; big_zero (bss), tail[0], tail[9]
 	lda	>_big_zero
 	ora	>_big_zero+10
-	jsr	hex
+	jsl	print_hex
 	lda	>_tail
-	jsr	hex
+	jsl	print_hex
 	lda	>_tail+18
-	jsr	hex
-	jsr	newline
+	jsl	print_hex
+	jsl	print_newline
 	; ll: lowest and highest word; f: both words
 	lda	_ll
-	jsr	hex
+	jsl	print_hex
 	lda	_ll+6
-	jsr	hex
+	jsl	print_hex
 	lda	_f
-	jsr	hex
+	jsl	print_hex
 	lda	_f+2
-	jsr	hex
-	jsr	newline
+	jsl	print_hex
+	jsl	print_newline
 	; chosen (section of a pragma), limits
 	lda	_chosen
-	jsr	hex
+	jsl	print_hex
 	lda	_limits
-	jsr	hex
+	jsl	print_hex
 	lda	_limits+2
-	jsr	hex
-	jsr	newline
+	jsl	print_hex
+	jsl	print_newline
 	lda	#0
 	rtl
-
-; Writes A as four hexadecimal digits and a blank.
-hex:
-	sta	r2
-	lda	#4
-	sta	r3
-@digit:
-	lda	r2
-	and	#$f000
-	xba
-	lsr	a
-	lsr	a
-	lsr	a
-	lsr	a
-	cmp	#10
-	bcc	@decimal
-	adc	#'a'-11		; the carry is set: 'a' + digit - 10
-	bra	@write
-@decimal:
-	adc	#'0'
-@write:
-	jsl	_putchar
-	asl	r2
-	asl	r2
-	asl	r2
-	asl	r2
-	dec	r3
-	bne	@digit
-	lda	#' '
-	jsl	_putchar
-	rts
-
-newline:
-	lda	#10
-	jsl	_putchar
-	rts

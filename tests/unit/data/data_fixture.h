@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "../target/target_fixture.h"
 #include "machines/65816/data.h"
 #include "machines/target.h"
 #include "main/settings.h"
@@ -21,38 +22,6 @@ namespace data_test {
 constexpr int CHAR = 1, SHORT = 2, INT = 3, LONG = 4, LLONG = 5, FLOAT = 6, DOUBLE = 7, LDOUBLE = 8,
               NPTR = 10, FPTR3 = 11, HPTR3 = 12, FPTR4 = 13, HPTR4 = 14, ARRAY = 15, FUNCTION = 19;
 constexpr int U = 0x100, CONST = 0x200;
-
-struct given_option {
-  const char *name;
-  int64_t value = 0;  // number options only
-};
-
-// The option table as the program started, so that every test starts clean.
-inline const option_desc *pristine_options() {
-  static option_desc copy[TARGET_OPTION_SLOTS];
-  static bool taken = false;
-  if (!taken) {
-    std::memcpy(copy, target_options, sizeof copy);
-    taken = true;
-  }
-  return copy;
-}
-
-inline void start_target(const std::vector<given_option> &options = {}) {
-  std::memcpy(target_options, pristine_options(), sizeof target_options);
-  for (const given_option &o : options) {
-    bool found = false;
-    for (option_desc &d : target_options) {
-      if (d.name[0] && std::strcmp(d.name, o.name) == 0) {
-        d.kind |= OPT_GIVEN;
-        if (d.kind & OPT_NUMBER) d.value.number = o.value;
-        found = true;
-      }
-    }
-    ASSERT_TRUE(found) << o.name;
-  }
-  ASSERT_EQ(target_init(), 1);
-}
 
 // Everything written by `write`, through the output ring.
 inline std::string captured(const std::function<void(FILE *)> &write) {
