@@ -12,6 +12,7 @@
 	section	text.far.div16
 	global	___divuint16,___moduint16,___divuint16wo,___moduint16wo
 	global	___divint16,___modint16,___divint16wo,___modint16wo
+	global	___udiv16far
 
 ; Unsigned core: r28 = dividend on entry and quotient on exit, r30 = divisor,
 ; remainder in A. Restoring division, one quotient bit per step; the carry out of
@@ -40,6 +41,11 @@ udiv16:
 	dex
 	bne	@loop
 	rts
+
+; The same core for the other files (the fallback of the multiply/divide unit).
+___udiv16far:
+	jsr	udiv16
+	retf
 
 ___divuint16wo:
 ___divuint16:

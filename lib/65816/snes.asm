@@ -227,27 +227,7 @@ udiv16snes:
 	lda	!RDMPY
 	rts
 @soft:
-	ldx	#16
-	lda	r28
-	cmp	#256
-	bcs	@start
-	xba
-	sta	r28
-	ldx	#8
-@start:
-	lda	#0
-@loop:
-	asl	r28
-	rol	a
-	bcs	@take
-	cmp	r30
-	bcc	@skip
-@take:
-	sbc	r30
-	inc	r28
-@skip:
-	dex
-	bne	@loop
+	callf	___udiv16far	; the software core of div16.asm
 	rts
 
 sabs16snes:
