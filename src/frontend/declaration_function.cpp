@@ -291,6 +291,7 @@ void definition_body(var_desc *v, type_desc *ftype) {
   enter_block();
   var_desc *result_pointer = function_detail::declare_parameters(ftype);
   note_parameters();
+  for (var_desc *p : parameters) evaluate_parameter_dimensions(p);
   if (c99_mode) declare_func_name(v->identifier);
   start_function_statements();
   set_result_pointer(result_pointer);

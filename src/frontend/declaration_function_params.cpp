@@ -257,7 +257,6 @@ var_desc *declare_parameters(type_desc *ftype) {
   } else {
     declare_prototyped(list, ftype, state);
   }
-  for (var_desc *p = first_var(1); p; p = p->next) evaluate_parameter_dimensions(p);
   for (parameter &p : list) freetyp(p.type);
   return result_pointer;
 }
