@@ -14,6 +14,7 @@ import random
 import subprocess
 import tempfile
 
+import flt32
 from routines import ROUTINES, mask
 
 # Values every preserved zero-page register holds before a call: r(k) = PATTERN ^ k*$0101.
@@ -46,10 +47,100 @@ def shift_counts():
     return list(range(0, 66)) + [100, 255, 0x7FFF, 0x8000, 0xFFFF]
 
 
-def operand_sets(routine, seed=1, random_count=150, edge_limit=18):
+# ----------------------------------------------------------------------------------
+# Floating operands (32-bit patterns of the default format).
+
+def _float(value):
+    """The pattern of an exactly representable value (or its truncation)."""
+    return flt32.encode(value)
+
+
+def _fraction(numerator, exponent):
+    return flt32.Fraction(numerator) * flt32.Fraction(2) ** exponent
+
+
+# Zero, one, halves, the ends of the mantissa range (just below 2, just above 1),
+# the largest and smallest magnitudes, values that are truncated (0.1, 1/3), and
+# patterns the runtime must normalize first: zero with an exponent byte, the
+# mantissas $800000 (-1 * 2^e), $000001 and $FFFFFF.
+FLOAT_EDGES = sorted({
+    0, _float(1), _float(-1), _float(0.5), _float(-0.5), _float(0.75), _float(3), _float(-3),
+    _float(_fraction(2 ** 23 - 1, -22)), _float(_fraction(2 ** 22 + 1, -22)),
+    _float(flt32.Fraction(1, 10)), _float(-flt32.Fraction(1, 10)), _float(flt32.Fraction(1, 3)),
+    _float(1e10), _float(-_fraction(5, -102)), _float(2.0 ** 100),
+    _float(flt32.LARGEST), _float(-flt32.LARGEST),
+    _float(flt32.SMALLEST), _float(-flt32.SMALLEST), _float(flt32.SMALLEST * 3 / 2),
+    flt32.pack_fields(0x80, 0), flt32.pack_fields(0x81, 0x800000),
+    flt32.pack_fields(0x96, 0x000001), flt32.pack_fields(0x97, 0xFFFFFF),
+})
+
+# Values around the integer types' limits for the conversions to integers.
+CONVERSION_EDGES = sorted({_float(v) for v in (
+    0.999, -0.999, 1.5, -1.5, 255.75, 32767, 32767.5, -32767.5, 32768, -32768, -32768.5,
+    -32769, 65535, 65535.99, 65536, -65536, 2 ** 31 - 128, 2 ** 31, -2 ** 31, -2 ** 31 - 256,
+    2 ** 32 - 256, 2 ** 32, -2 ** 32, 1e20, -1e20, 12345.678, -98765.4321)})
+
+
+def random_float(rng, low=-30, high=30):
+    """A normalized pattern with a random sign and mantissa, its exponent e drawn
+    from [low, high] (clipped to the format's range)."""
+    e = min(max(rng.randint(low, high), -127), 128)
+    magnitude = rng.randrange(1 << 22, 1 << 23)
+    return flt32.pack_fields(e + 127, -magnitude if rng.random() < 0.5 else magnitude)
+
+
+def random_float_pair(rng):
+    """Operand pairs of several kinds: independent, close exponents, nearly
+    cancelling (the negation of the first a few units in the last place away, or
+    the first itself, so that sums and differences cancel), equal, and anywhere in
+    the exponent range (overflow and underflow of products and quotients)."""
+    a = random_float(rng)
+    kind = rng.randrange(6)
+    if kind == 0:
+        b = random_float(rng)
+    elif kind == 1:
+        e = (a & 0xFF) - 127 + rng.randint(-2, 2)
+        b = random_float(rng, e, e)
+    elif kind == 2:
+        b = flt32.ulp_neighbour(a, rng.randint(-3, 3))
+        b = b if rng.random() < 0.5 else flt32.neg(b)
+    elif kind == 3:
+        b = a
+    elif kind == 4:
+        e = (a & 0xFF) - 127 + rng.randint(-40, 40)
+        b = random_float(rng, e, e)
+    else:
+        a, b = random_float(rng, -127, 128), random_float(rng, -127, 128)
+    return (a, b)
+
+
+def random_float_single(rng):
+    """Unary operands: mostly magnitudes around the integer ranges, some anywhere."""
+    if rng.random() < 0.2:
+        return random_float(rng, -127, 128)
+    return random_float(rng, -3, 34)
+
+
+def float_operand_sets(routine, rng):
+    if len(routine.args) == 2:
+        sets = list(itertools.product(FLOAT_EDGES, FLOAT_EDGES))
+        sets += [random_float_pair(rng) for _ in range(routine.random_count)]
+    else:
+        sets = [(v,) for v in sorted(set(FLOAT_EDGES) | set(CONVERSION_EDGES))]
+        sets += [(random_float_single(rng),) for _ in range(routine.random_count)]
+    return sets
+
+
+def show_operand(arg, value):
+    return flt32.show(value) if arg.kind == "float" else f"${value:X}"
+
+
+def operand_sets(routine, seed=1, edge_limit=18):
     """Edge values (crossed pairwise, thinned to about edge_limit per argument) plus
     random sets."""
     rng = random.Random(f"{routine.name}-{seed}")
+    if any(arg.kind == "float" for arg in routine.args):
+        return float_operand_sets(routine, rng)
     lists = []
     for arg in routine.args:
         if routine.group == "shift64" and arg.bits == 16:
@@ -66,7 +157,7 @@ def operand_sets(routine, seed=1, random_count=150, edge_limit=18):
         sets = [(v, n) for v in values for n in lists[1]]
     else:
         sets = list(itertools.product(*lists))
-    for _ in range(random_count):
+    for _ in range(routine.random_count):
         sets.append(tuple(random_value(rng, a.bits) if not (routine.group == "shift64" and
                                                            a.bits == 16)
                           else rng.randrange(0, 70) for a in routine.args))
@@ -242,7 +333,7 @@ def run_routine(routine, tools, workdir, sc=False, extra_kd=()):
         check, a, x, btmp, delta = decode_line(line)
         want = routine.reference(*values)
         got = actual_result(routine, a, x, btmp)
-        operands = ", ".join(f"${v:X}" for v in values)
+        operands = ", ".join(show_operand(arg, v) for arg, v in zip(routine.args, values))
         if got != want:
             failures.append(f"{routine.name}({operands}) = ${got:X}, expected ${want:X}")
         if check != "P":

@@ -1,13 +1,17 @@
-"""The runtime's integer routines: how each is called and what it must return.
+"""The runtime's integer and floating routines: how each is called and what it must
+return.
 
-Each entry names the routine, its arguments (where each arrives and its width),
-where its result is returned, and a reference function computed on the host with
-C semantics. The runtime's own rules for cases C leaves open: x / 0 is -1 (all
-bits set), x % 0 is x, the most negative value / -1 wraps, and 64-bit shift
-counts outside 0-63 shift every bit out.
+Each entry names the routine, its arguments (where each arrives, its width and
+whether it is an integer or a float), where its result is returned, and a reference
+function computed on the host with C semantics. The runtime's own rules for cases C
+leaves open: x / 0 is -1 (all bits set), x % 0 is x, the most negative value / -1
+wraps, and 64-bit shift counts outside 0-63 shift every bit out. The floating
+references are in flt32.py.
 """
 
 from dataclasses import dataclass, field
+
+import flt32
 
 
 def mask(bits):
@@ -63,6 +67,7 @@ class Arg:
     place: str          # "a", a zero-page register ("r0"), or "stack"
     bits: int           # 8, 16, 32 or 64
     is_signed: bool = False
+    kind: str = "int"   # "int", or "float" (a 32-bit pattern of the default format)
 
 
 @dataclass
@@ -74,6 +79,7 @@ class Routine:
     snes: bool = False  # needs ksim --snes-math
     group: str = ""     # ctest name: runtime.<group>
     aliases: list = field(default_factory=list)
+    random_count: int = 150     # random operand sets besides the edge values
 
 
 def _regs16(is_signed):
@@ -145,7 +151,31 @@ def _build():
             (lambda s: lambda x, y: c_div(x, y, 64, s))(sign), group="muldiv64")
         add(f"___mod{u}int64", _stack64(sign), "btmp",
             (lambda s: lambda x, y: c_mod(x, y, 64, s))(sign), group="muldiv64")
+    _add_float_routines(add)
     return table
+
+
+def _add_float_routines(add):
+    """The default floating format: the first operand in r2/r3, the second in r0/r1,
+    a unary operand in r0/r1 (r0 for an int); float results in A/X."""
+    def flt(place):
+        return Arg(place, 32, True, kind="float")
+
+    many = dict(random_count=300)
+    for op, fn in (("add", flt32.add), ("sub", flt32.sub), ("mul", flt32.mul),
+                   ("div", flt32.div)):
+        add(f"___{op}flt32", [flt("r2"), flt("r0")], "ax", fn, group="flt32arith", **many)
+    add("___cmpsflt32", [flt("r2"), flt("r0")], "a16", flt32.compare, group="flt32cmp", **many)
+    add("___negflt32", [flt("r0")], "ax", flt32.neg, group="flt32cmp", **many)
+    for bits in (16, 32):
+        for sign in (True, False):
+            s = "s" if sign else "u"
+            to_int = (lambda b, s: lambda a: flt32.to_int(a, b, s))(bits, sign)
+            from_int = (lambda b, s: lambda v: flt32.from_int(v, b, s))(bits, sign)
+            add(f"___flt32to{s}int{bits}", [flt("r0")], "a16" if bits == 16 else "ax", to_int,
+                group="flt32conv", **many)
+            add(f"___{s}int{bits}toflt32", [Arg("r0", bits, sign)], "ax", from_int,
+                group="flt32conv", **many)
 
 
 ROUTINES = _build()
