@@ -82,14 +82,34 @@ def check_temporaries(kd, work, failures):
         failures.append(f"temporary files left: {os.listdir(temp)}")
 
 
+INCLUDE = os.path.normpath(os.path.join(HERE, "..", "..", "include"))
+
+# (kd options before the source, KD_INCLUDE or None, the kelp arguments -v must show
+# before "-o=empty.asm"): the compiler's headers come after the user's -I options.
+KELP_COMMANDS = [
+    (["-O2", "-mtiny", "-DX=1", "-I", "inc", "-sc"], None,
+     f"-mtiny -DX=1 -Iinc -sc -I{INCLUDE} -O=447"),
+    (["-Iinc", "-nostdinc"], None, "kelp -Iinc"),
+    (["--include-dir=hdr", "-Iinc"], "env", "-Iinc -Ihdr"),
+    ([], "env", "kelp -Ienv"),
+    (["-ieee", "-msfp4"], None, f"-ieee -msfp4 -I{INCLUDE} -D__IEEEFP__=1"),
+]
+
+
 def check_kelp_command(kd, work, failures):
     # Whatever kelp makes of the file, -v shows the command kd gave it.
     source = os.path.join(work, "empty.c")
     open(source, "w").close()
-    result = run([kd, "-v", "-S", "-O2", "-mtiny", "-DX=1", "-I", "inc", "-sc", source], work)
-    expected = f"kelp -mtiny -DX=1 -Iinc -sc -O=447 -o=empty.asm {source}"
-    if expected not in result.stderr:
-        failures.append(f"kelp command: expected {expected!r} in {result.stderr!r}")
+    for options, env_include, arguments in KELP_COMMANDS:
+        env = dict(os.environ)
+        env.pop("KD_INCLUDE", None)
+        if env_include:
+            env["KD_INCLUDE"] = env_include
+        result = run([kd, "-v", "-S", *options, source], work, env)
+        expected = f"{arguments} -o=empty.asm {source}"
+        if expected not in result.stderr:
+            failures.append(f"kelp command for {options}: expected {expected!r}"
+                            f" in {result.stderr!r}")
 
 
 FAKE_KELP = """#!/bin/sh

@@ -30,6 +30,8 @@ struct Options {
     std::vector<std::string> run_args;      // after --run
     std::string map_file;                   // -M
     std::string runtime_dir;                // --runtime=DIR
+    std::string include_dir;                // --include-dir=DIR
+    bool no_stdinc = false;                 // -nostdinc
     bool no_stdlib = false;                 // -nostdlib
     bool verbose = false;                   // -v
     bool help = false;
@@ -65,6 +67,8 @@ bool preprocess_runtime_source(const std::string& text, const std::string& file_
 std::string executable_dir();
 std::string tool_path(const std::string& name);  // kelp, kas, ksim beside kd
 std::string runtime_source_dir(const Options& opts);
+// The directory of the compiler's own headers (float.h, stdint.h, ...).
+std::string include_dir(const Options& opts);
 std::string runtime_cache_root();
 // A file name that cannot be mistaken for an option by the tools.
 std::string as_operand(const std::string& path);

@@ -115,6 +115,10 @@ bool parse_command_line(int argc, char** argv, Options& opts) {
             opts.verbose = true;
         } else if (!std::strcmp(arg, "-nostdlib")) {
             opts.no_stdlib = true;
+        } else if (!std::strcmp(arg, "-nostdinc")) {
+            opts.no_stdinc = true;
+        } else if (!std::strncmp(arg, "--include-dir=", 14) && arg[14]) {
+            opts.include_dir = arg + 14;
         } else if (!std::strcmp(arg, "-quiet")) {
             opts.kelp_args.push_back(arg);
         } else if (!std::strncmp(arg, "--runtime=", 10) && arg[10]) {
@@ -158,9 +162,13 @@ void print_help() {
         "                 -O0 0, -O1 31, -O2 447, -O3 1471, -O4 7615 (-O alone is -O1)\n"
         "  -j N           run up to N kelp processes at a time\n"
         "  -IDIR, -DNAME[=VALUE], -quiet      passed to kelp\n"
+        "  -nostdinc      do not search the compiler's own headers\n"
+        "  --include-dir=DIR  the compiler's headers (default: environment KD_INCLUDE,\n"
+        "                 else the source tree's include), searched after every -I\n"
         "  -mtiny -mhuge -sc -ptr24 -snes-muldiv -ieee -msfp4 -oldfp and the other\n"
         "                 target options (-name, or -name=N for number options) are\n"
-        "                 passed to kelp; the first eight also select the runtime\n"
+        "                 passed to kelp; the first eight also select the runtime,\n"
+        "                 and -ieee also defines __IEEEFP__ for float.h\n"
         "  -M FILE        symbol map from kas\n"
         "  -nostdlib      link without the runtime and C library\n"
         "  --runtime=DIR  runtime sources (default: environment KD_RUNTIME, else the\n"

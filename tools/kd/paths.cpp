@@ -1,4 +1,4 @@
-// Where kd finds the tools, the runtime sources and the runtime cache.
+// Where kd finds the tools, the headers, the runtime sources and the runtime cache.
 #include "kd.h"
 
 #include <cstdlib>
@@ -6,6 +6,10 @@
 
 #ifndef KD_RUNTIME_DIR
 #define KD_RUNTIME_DIR "lib/65816"
+#endif
+
+#ifndef KD_INCLUDE_DIR
+#define KD_INCLUDE_DIR "include"
 #endif
 
 namespace kd {
@@ -25,6 +29,12 @@ std::string runtime_source_dir(const Options& opts) {
     if (!opts.runtime_dir.empty()) return opts.runtime_dir;
     if (const char* env = std::getenv("KD_RUNTIME"); env && *env) return env;
     return KD_RUNTIME_DIR;
+}
+
+std::string include_dir(const Options& opts) {
+    if (!opts.include_dir.empty()) return opts.include_dir;
+    if (const char* env = std::getenv("KD_INCLUDE"); env && *env) return env;
+    return KD_INCLUDE_DIR;
 }
 
 // The build directory holding bin/kd also holds the cache: <build>/lib65816/<config>/.
