@@ -1,5 +1,5 @@
 ; Software floating point in the default 4-byte format (configurations without
-; ieee, msfp4 and oldfp). A number is x = m * 2^e with 0.5 <= |m| < 1: byte b0 is
+; ieee and msfp4). A number is x = m * 2^e with 0.5 <= |m| < 1: byte b0 is
 ; e + 127, bytes b1 b2 b3 hold trunc(m * 2^23) as a 24-bit two's-complement number,
 ; high byte first; zero is four zero bytes. In a register pair the bytes lie in
 ; address order, so the low word is b0 | b1 << 8 (the mantissa's sign is its bit
@@ -21,7 +21,11 @@
 ;   ___flt32touint32 (long in A/X): float in r0/r1; truncation toward zero,
 ;   values out of the type's range saturate to its limits (negative values give 0
 ;   for the unsigned types).
-; Changes only A, X, Y, the flags, r28-r31 and btmp0-btmp3.
+; With oldfp every float argument (and the long of ___[su]int32toflt32) comes on
+; the stack instead, the first lowest, removed by the caller, and float results go
+; to r0/r1 as well as A/X.
+; Changes only A, X, Y, the flags, r28-r31 and btmp0-btmp3 (and r0/r1 for a float
+; result with oldfp).
 ;
 ; Unpacked operands (the helpers in the flt32core section): operand 0 at offset
 ; X = 0, operand 1 at X = 4 of
@@ -35,30 +39,60 @@
 
 .ifn ieee
 .ifn msfp4
-.ifn oldfp
 
 	zpage	r0,r1,r2,r3,r28,r29,r30,r31,btmp0,btmp1,btmp2,btmp3
 
+; Where the routines find their floating arguments, as direct-page addresses: with
+; oldfp the arguments come on the stack and ___flt32args2 / ___flt32args1 copy them
+; to btmp2 (first) and btmp3 (second) first.
+.if oldfp
+FIRST = $48			; btmp2
+SECOND = $4C			; btmp3
+UNARY = $48			; btmp2
+.else
+FIRST = 4			; r2
+SECOND = 0			; r0
+UNARY = 0			; r0
+.endif
+
 	section	text.far.flt32core
 	global	___flt32unpack2,___flt32unpack1,___flt32pack
+.if oldfp
+	global	___flt32args2,___flt32args1
 
-; The two operands of a binary routine: r2/r3 to operand 0, r0/r1 to operand 1.
+; The stack arguments of the routine that calls these (with callf, first thing on
+; entry): the first float to btmp2, the second to btmp3.
+___flt32args2:
+	lda	RETSZ+RETSZ+5,s
+	sta	btmp3
+	lda	RETSZ+RETSZ+7,s
+	sta	btmp3+2
+___flt32args1:
+	lda	RETSZ+RETSZ+1,s
+	sta	btmp2
+	lda	RETSZ+RETSZ+3,s
+	sta	btmp2+2
+	retf
+.endif
+
+; The two operands of a binary routine: the first (r2/r3) to operand 0, the second
+; (r0/r1) to operand 1.
 ___flt32unpack2:
 	ldx	#4
-	lda	r0
-	ldy	r1
+	lda	SECOND
+	ldy	SECOND+2
 	jsr	unpack
 	ldx	#0
-	lda	r2
-	ldy	r3
+	lda	FIRST
+	ldy	FIRST+2
 	jsr	unpack
 	retf
 
-; The argument of a unary routine, r0/r1, to operand 0.
+; The argument of a unary routine (r0/r1) to operand 0.
 ___flt32unpack1:
 	ldx	#0
-	lda	r0
-	ldy	r1
+	lda	UNARY
+	ldy	UNARY+2
 	jsr	unpack
 	retf
 
@@ -171,6 +205,10 @@ ___flt32pack:
 	lda	r28+2
 	and	#$FF00			; b1
 	ora	btmp0			; b0
+.if oldfp
+	sta	r0			; with oldfp float results go to r0/r1
+	stx	r1
+.endif
 	retf
 @huge:
 	lda	#$FF00
@@ -183,6 +221,10 @@ ___flt32pack:
 @zero:
 	lda	#0
 	tax
+.if oldfp
+	sta	r0
+	stx	r1
+.endif
 	retf
 
 ; ---------------------------------------------------------------------------------
@@ -190,6 +232,9 @@ ___flt32pack:
 	global	___addflt32,___subflt32
 
 ___subflt32:
+.if oldfp
+	callf	___flt32args2
+.endif
 	callf	___flt32unpack2
 	lda	btmp1+2
 	eor	#$8000
@@ -197,6 +242,9 @@ ___subflt32:
 	bra	add
 
 ___addflt32:
+.if oldfp
+	callf	___flt32args2
+.endif
 	callf	___flt32unpack2
 
 ; Operand 0 + operand 1. The operand with the smaller exponent is shifted right;
@@ -333,6 +381,9 @@ add:
 ; whole (btmp3:btmp2) shifts right, the multiplier's bits leaving at the bottom.
 ; At the end (btmp3:btmp2) = P << 8, so P >> 16 is the four bytes from btmp2+3.
 ___mulflt32:
+.if oldfp
+	callf	___flt32args2
+.endif
 	callf	___flt32unpack2
 	lda	r28
 	ora	r28+2
@@ -386,9 +437,9 @@ ___mulflt32:
 	sta	r28+2
 	jmp	>___flt32pack
 @zero:
-	lda	#0
-	tax
-	retf
+	stz	r28
+	stz	r28+2
+	jmp	>___flt32pack
 
 ; ---------------------------------------------------------------------------------
 	section	text.far.divflt32
@@ -398,6 +449,9 @@ ___mulflt32:
 ; (1/2, 2)): 24 quotient bits of W0 * 2^23 / W1 collect in btmp3, then W =
 ; quotient << 8 is read from btmp2+3 (whose low byte is cleared).
 ___divflt32:
+.if oldfp
+	callf	___flt32args2
+.endif
 	callf	___flt32unpack2
 	lda	r30
 	ora	r30+2
@@ -449,9 +503,9 @@ ___divflt32:
 	sta	btmp0
 	jmp	>___flt32pack
 @zero:
-	lda	#0
-	tax
-	retf
+	stz	r28
+	stz	r28+2
+	jmp	>___flt32pack
 
 ; ---------------------------------------------------------------------------------
 	section	text.far.cmpflt32
@@ -461,6 +515,9 @@ ___divflt32:
 ; magnitudes are compared by exponent, then by W, and the answer is reversed for
 ; two negative numbers.
 ___cmpsflt32:
+.if oldfp
+	callf	___flt32args2
+.endif
 	callf	___flt32unpack2
 	lda	btmp0+2
 	eor	btmp1+2
@@ -508,7 +565,10 @@ ___cmpsflt32:
 ; is negated in place; zero, $800000 and the other unnormalized mantissas go
 ; through the unpacked form.
 ___negflt32:
-	lda	r0
+.if oldfp
+	callf	___flt32args1
+.endif
+	lda	UNARY
 	and	#$FF00
 	cmp	#$4000
 	bcc	@general
@@ -518,26 +578,30 @@ ___negflt32:
 	cmp	#$C000
 	bcc	@negate
 	bne	@general
-	lda	r1			; b1 = $C0: only $C00000 is normalized
+	lda	UNARY+2		; b1 = $C0: only $C00000 is normalized
 	bne	@general
 	bra	@negate
 @b1_80:
-	lda	r1
+	lda	UNARY+2
 	beq	@general
 @negate:
-	lda	r1
+	lda	UNARY+2
 	xba				; mantissa bits 15-0
 	eor	#$FFFF
 	clc
 	adc	#1			; carry: a carry into b1
 	xba
 	tax
-	lda	r0
+	lda	UNARY
 	eor	#$FF00
 	bcc	@done
 	clc
 	adc	#$0100
 @done:
+.if oldfp
+	sta	r0
+	stx	r1
+.endif
 	retf
 @general:
 	callf	___flt32unpack1
@@ -552,27 +616,33 @@ ___negflt32:
 
 ; The integer's magnitude becomes W with E = 158 (x = W), its sign S.
 ___uint32toflt32:
+.if oldfp
+	callf	___flt32args1
+.endif
 	stz	btmp0+2
-	lda	r0
+	lda	UNARY
 	sta	r28
-	lda	r1
+	lda	UNARY+2
 	sta	r28+2
 	bra	from_int
 ___sint32toflt32:
-	lda	r1
+.if oldfp
+	callf	___flt32args1
+.endif
+	lda	UNARY+2
 	sta	btmp0+2
 	bmi	@negative
 	sta	r28+2
-	lda	r0
+	lda	UNARY
 	sta	r28
 	bra	from_int
 @negative:
 	lda	#0
 	sec
-	sbc	r0
+	sbc	UNARY
 	sta	r28
 	lda	#0
-	sbc	r1
+	sbc	UNARY+2
 	sta	r28+2
 	bra	from_int
 ___uint16toflt32:
@@ -657,6 +727,9 @@ magnitude:
 	rts
 
 ___flt32touint32:
+.if oldfp
+	callf	___flt32args1
+.endif
 	jsr	magnitude
 	lda	btmp0+2
 	bmi	@zero
@@ -669,6 +742,9 @@ ___flt32touint32:
 	retf
 
 ___flt32tosint32:
+.if oldfp
+	callf	___flt32args1
+.endif
 	jsr	magnitude
 	lda	r28+2
 	bmi	@saturate
@@ -699,6 +775,9 @@ ___flt32tosint32:
 	retf
 
 ___flt32touint16:
+.if oldfp
+	callf	___flt32args1
+.endif
 	jsr	magnitude
 	lda	btmp0+2
 	bmi	@zero
@@ -714,6 +793,9 @@ ___flt32touint16:
 	retf
 
 ___flt32tosint16:
+.if oldfp
+	callf	___flt32args1
+.endif
 	jsr	magnitude
 	lda	r28+2
 	bne	@saturate
@@ -739,6 +821,5 @@ ___flt32tosint16:
 	lda	#$8000
 	retf
 
-.endif
 .endif
 .endif
