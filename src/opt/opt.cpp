@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frontend/declaration_symbols.h"
 #include "main/diag.h"
 #include "main/settings.h"
 #include "opt/opt.h"
@@ -23,29 +24,32 @@ bool has_taskprio(const var_desc *function) {
   return function->vattr && std::strstr(function->vattr, "taskprio(") != nullptr;
 }
 
-// Register parameters must reach their slots even when nothing else runs.
-void load_register_parameters() {
-  register_parameter params[MAXR + 1];
-  int count = begin_parameter_registers(params, MAXR + 1);
-  do_load_parms(params, count);
+// Temporaries that the optimizer creates are placed at the current level's
+// frame offset; the variables of closed inner blocks below the frame's
+// high-water mark stay in the ICs, so the level starts above them.
+void reserve_frame_for_temporaries() {
+  int64_t gap = max_frame_size() - frame_offset(nesting);
+  if (gap > 0) grow_frame(gap);
 }
 
-// Everything of the optimizing path that needs no pass of its own runs here;
-// the passes come through opt_hook.
+// Everything before the pass loop, then the loop itself (a test or a tool
+// may put its own loop in opt_hook.pass_loop).
 void optimizing_path(int64_t mask, var_desc *function) {
   if (debug_mask & DEBUG_OPT_TRACE) std::printf("\nOptimizing function %s\n", name_of(function));
+  reserve_frame_for_temporaries();
   if (cross_module && (mask & OPT_INLINE) && opt_hook.cross_module_inline)
     opt_hook.cross_module_inline(mask, function);
-  if (multiple_ccs && opt_hook.insert_ccs) opt_hook.insert_ccs();
-  if ((mask & OPT_CSE) && opt_hook.insert_loads) opt_hook.insert_loads();
+  if (multiple_ccs) opt_hook.insert_ccs ? opt_hook.insert_ccs() : insert_ccs();
+  if (mask & OPT_CSE) opt_hook.insert_loads ? opt_hook.insert_loads() : insert_loads();
   if (!(mask & OPT_GLOBAL)) max_opt_passes = 1;
   if (opt_hook.pass_loop) opt_hook.pass_loop(mask, function);
-  else load_register_parameters();
+  else run_pass_loop(mask, function);
 }
 
 }  // namespace
 
 void optimizer_entry_setup(var_desc *function) {
+  opt_state.parameters_loaded = false;
   opt_state.warn_suspicious_loop = true;
   opt_state.warn_weird_code = true;
   opt_state.taskprio = has_taskprio(function);

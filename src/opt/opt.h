@@ -1,12 +1,12 @@
-// The optimizer's single entry optimize(), the bits of the -O mask and the
-// driver state kept across the functions of a run.  The passes of the
-// optimizing path (flow graph, data-flow analyses, transformations, global
-// register allocation) live in their own modules and are reached through
-// opt_hook until those modules exist.
+// The optimizer's single entry optimize(), the bits of the -O mask, the
+// driver state kept across the functions of a run and the steps of the
+// optimizing path that the driver owns (pass loop, final stage, library
+// calls, the set-up steps).
 #pragma once
 #include <cstdint>
 
 struct var_desc;
+struct IC;
 
 // ---- bits of the optimization mask -------------------------------------------------
 constexpr int64_t OPT_REGS = 1;            // register allocation (simple without OPT_ON)
@@ -34,29 +34,19 @@ struct opt_driver_state {
   bool warn_suspicious_loop = false;  // warn-once flags of the current function
   bool warn_weird_code = false;
   bool taskprio = false;          // attribute text holds "taskprio("
+  int64_t mask = 0;               // mask of the function being optimized
+  bool parameters_loaded = false; // the final stage placed the parameter loads
 };
 extern opt_driver_state opt_state;
 
 // ---- hooks -------------------------------------------------------------------------
-// Steps that other modules own.  While a hook is unset the step is skipped:
+// Steps that other modules own, or that a test replaces:
 //  - label_counter: the symbol tables' label counter (read only; it sets the
 //    label base at the end of optimize()).
 //  - cross_module_inline: the inlining rounds before the pass loop (cross-module
-//    mode with OPT_INLINE).
-//  - insert_ccs, insert_loads: the set-up steps before the pass loop (several
-//    condition-code registers; OPT_CSE).
-//  - pass_loop: everything of the optimizing path after the set-up, which
-//    does not exist yet: the pass loop (range-check conversion, num_vars, IC
-//    simplification, jump_optimization, create_alias, constant propagation,
-//    cse and copy propagation, loop optimizations, dead assignments), the
-//    decision after each pass (constant-memcpy replacement, insert_libcalls),
-//    the final stage (preparation for inlining or the call-graph step, global
-//    register allocation with check_retreg, which loads the register
-//    parameters, insert_saves, replace_statics, stack sharing), then the
-//    label merge and the combining of constant assignments.  While it is
-//    unset an optimizing mask leaves the ICs as generated, and optimize()
-//    still moves the register parameters into their frame slots so that the
-//    code stays correct.
+//    mode with OPT_INLINE); skipped while unset.
+//  - insert_ccs, insert_loads, pass_loop: replace the built-in set-up steps
+//    and the pass loop (run_pass_loop) when set.
 struct optimizer_hooks {
   int (*label_counter)() = nullptr;
   void (*cross_module_inline)(int64_t mask, var_desc *function) = nullptr;
@@ -84,3 +74,20 @@ void complete_call_targets();                             // one-entry target li
 // Releases the call-target lists of the current IC list (first_ic ..), for
 // owners of the list that free its ICs themselves.
 void release_call_target_lists();
+
+// ---- the optimizing path (opt_*.cpp) --------------------------------------------------
+struct flowgraph;
+// The pass loop with its decisions, the final stage, the label merge and
+// the combining of constant stores (opt_passes.cpp).
+void run_pass_loop(int64_t mask, var_desc *function);
+// The one-time steps after the passes have settled (opt_final.cpp).
+void final_stage(int64_t mask, var_desc *function);
+// Operations the target performs through runtime routines become calls;
+// returns the number of converted ICs (opt_libcalls.cpp).
+int insert_libcalls(flowgraph *graph);
+bool needs_libcall(const IC *p);
+// Set-up steps before the pass loop (opt_setup.cpp).
+void insert_loads();
+void insert_ccs();
+// Local variables of a non-recursive function become static.
+void replace_statics(var_desc *function);

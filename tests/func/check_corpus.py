@@ -11,7 +11,10 @@ import subprocess
 import sys
 import tempfile
 
-MASKS = ("0", "1", "4098")
+# 0 and 1: the non-optimizing path; 4098: the optimizer with inlining; 31
+# and 447: the masks of the driver's -O1 and -O2; 1471: -O2 with points-to
+# sets.
+MASKS = ("0", "1", "4098", "31", "447", "1471")
 DEFINITION = re.compile(r"^[A-Za-z_][\w \t\*]*?\b([A-Za-z_]\w*)\s*\([^;]*\)\s*\{", re.M)
 REGISTER = r"(?:a/x|a|x|y|r\d+/r\d+|r\d+|btmp\d/btmp\d|btmp\d)"
 # A register operand: not part of a variable (":r16", "0r16(v)") or a name.

@@ -1,6 +1,6 @@
 // The optimizer's non-optimizing path: parameter loading (ordering, cycles,
 // conversions), the simple register assignment, the call-target lists and
-// the driver steps around the missing optimizing passes.
+// the driver steps around the pass loop.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -462,7 +462,7 @@ TEST_F(Opt, DirectCallsGetTheirCalleeAsOnlyTarget) {
   EXPECT_NE(dump().find("=> g\n"), std::string::npos);
 }
 
-TEST_F(Opt, OptimizingMasksRunTheDriverStepsAroundTheMissingPasses) {
+TEST_F(Opt, OptimizingMasksRunTheSetUpStepsAndThePassLoopHook) {
   static int64_t seen_mask;
   static int pass_loops;
   seen_mask = 0;
@@ -497,7 +497,7 @@ TEST_F(Opt, OptimizingMasksRunTheDriverStepsAroundTheMissingPasses) {
   max_opt_passes = 30;
 }
 
-TEST_F(Opt, WithoutThePassLoopRegisterParametersStillReachTheirSlots) {
+TEST_F(Opt, TheOptimizingPathLoadsRegisterParametersIntoTheirSlots) {
   set_parameters({"a"});
   var_desc *a = reg_param("a", R_A);
   ret(a);
