@@ -145,14 +145,19 @@ void endless_loop(const loop_layout &l, ExprNode *step) {
 
 void tested_loop(const loop_layout &l, condition &c, ExprNode *step) {
   set_position(l.header);
-  if ((optflags & OPT_ON_BIT) && can_copy(c.tree)) lower_condition_copy(c, l.top, l.exit);
-  else emit_branch(IC_BRA, l.next, IC_LOOP_MARK);
+  // The first test is reached past the step: the continue label comes before
+  // the step, the condition has a label of its own.
+  bool copy = (optflags & OPT_ON_BIT) && can_copy(c.tree);
+  int test = step && !copy ? new_label() : l.next;
+  if (copy) lower_condition_copy(c, l.top, l.exit);
+  else emit_branch(IC_BRA, test, IC_LOOP_MARK);
   loop_top top(l.top, IC_LOOP_MARK);
   loop_body();
   top.body_done();
   emit_label(l.next);
   set_position(l.header);
   lower_step(step);
+  if (test != l.next) emit_label(test);
   lower_condition_last(c, l.top, l.exit);
   emit_label(l.exit);
 }

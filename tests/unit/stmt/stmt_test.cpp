@@ -168,17 +168,19 @@ TEST_F(Stmt, DoWhileTestsAtTheBottom) {
 
 TEST_F(Stmt, ForDeclaresItsVariableAndStepsAfterTheContinueLabel) {
   EXPECT_EQ(ics("int g; void f(int a) { for (int i = 0; i < a; i++) { if (i == 2) continue; g += i; } }"),
+            // The first test skips the step: the condition has its own label.
             "\tmove int #I0->0+2(FP)(i) size=2 align=1\n"
-            "\tbra L4 (to-loop-test)\n"
+            "\tbra L6 (to-loop-test)\n"
             "L3 (while-loop)\n"
             "\tcompare int 0+2(FP)(i),#I2\n"
-            "\tbne L7\n"
-            "L6\n"
-            "\tbra L4\n"
+            "\tbne L8\n"
             "L7\n"
+            "\tbra L4\n"
+            "L8\n"
             "\tadd int 0+_g(g),0+2(FP)(i)->0+_g(g)\n"
             "L4\n"
             "\tadd int 0+2(FP)(i),#I1->0+2(FP)(i)\n"
+            "L6\n"
             "\tcompare int 0+2(FP)(i),0+0(FP)(a):a\n"
             "\tblt L3\n"
             "L5\n"
