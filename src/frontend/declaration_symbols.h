@@ -43,6 +43,14 @@ extern char empty_identifier[1];
 // Entering level 1 resets the function-wide state (retired lists, frame,
 // parameter area, labels through symbol_hook.reset_labels).
 void enter_block();
+// Identifies the innermost open block; a block that has closed never matches
+// again, even when a sibling opens at the same level.
+struct block_id {
+  int level = -1;
+  uint64_t serial = 0;
+};
+block_id current_block();
+bool block_is_open(block_id b);
 // Closes the current level (releases, emits and frees what it owned).
 void leave_block();
 // The scope of a parameter list.  Its names only serve the list: they take
@@ -225,6 +233,7 @@ struct level_state {
   int64_t offset = 0;            // next free automatic offset
   var_desc *vla_save = nullptr;
   int64_t outer_max_offset = 0;  // a prototype scope: the frame size before it
+  uint64_t serial = 0;           // distinguishes this block from earlier ones at its level
 };
 
 struct sd_info {
@@ -260,6 +269,7 @@ struct symbol_tables {
   int64_t max_offset = 0;
   int64_t parameter_offset = 0;
   int label_counter = 0;
+  uint64_t block_serial = 0;     // blocks entered so far (numbers level_state::serial)
   symbol_tables();
 };
 extern symbol_tables tables;

@@ -149,8 +149,18 @@ void enter_block() {
   keep_leftovers(l);
   l = level_state{};
   l.offset = parent_offset;
+  l.serial = ++tables.block_serial;
   if (nesting == 1) start_function_scope();
   if (debug_mask & DEBUG_BLOCKS) printf("enter block %d\n", nesting);
+}
+
+block_id current_block() {
+  if (nesting < 0) return {};
+  return {nesting, tables.levels[nesting].serial};
+}
+
+bool block_is_open(block_id b) {
+  return b.level >= 0 && b.level <= nesting && tables.levels[b.level].serial == b.serial;
 }
 
 void leave_block() {

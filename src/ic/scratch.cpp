@@ -285,11 +285,14 @@ void release_scratch(const operand *o) {
 
 var_desc *register_save_variable(int r) {
   follow_current_function();
-  if (!scratch.save_var[r]) {
+  // The frame slot of a variable of a closed block goes to the next sibling
+  // block, so a save variable serves only while its block is open.
+  if (!scratch.save_var[r] || !block_is_open(scratch.save_block[r])) {
     int code = regtype[r] ? regtype[r] : T_INT;
     var_desc *v = new_temporary(code, nullptr);
     v->flags |= V_ADDRESS_TAKEN;
     scratch.save_var[r] = v;
+    scratch.save_block[r] = current_block();
   }
   return scratch.save_var[r];
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "frontend/declaration_symbols.h"
 #include "machines/target.h"
 
 struct IC;
@@ -27,6 +28,7 @@ struct scratch_registers {
   int pair_of[MAXR + 1];          // pair that a half belongs to, 0: none (built on first use)
   bool pairs_built;
   var_desc *save_var[MAXR + 1];   // save variable of each register, created on first need
+  block_id save_block[MAXR + 1];  // the block that owns it: a closed block's slot is reused
   const var_desc *function;       // function the state belongs to (typing.current_function)
 };
 extern scratch_registers scratch;
