@@ -92,7 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
         encoding_case{"\tword\t0x0000,0x3f80", {0, 0, 0x80, 0x3F}}, encoding_case{"\taddr\t__start", {0, 0, 1}},
         encoding_case{"\tdd\t-2", {0xFE, 0xFF, 0xFF, 0xFF}}, encoding_case{"\tdd\t4+_n", {0x04, 0x43, 0, 0}},
         encoding_case{"\tdd\t>4+_n", {0x04, 0x43, 0, 0}}, encoding_case{"\taddr\t>__start", {0, 0, 1}},
-        encoding_case{"\tdq\t1", {1, 0, 0, 0, 0, 0, 0, 0}}, encoding_case{"\tdb\t<_n+$12", {0x12}},
+        encoding_case{"\tdq\t1", {1, 0, 0, 0, 0, 0, 0, 0}},
+        // 64-bit values wrap: the smallest long long and the largest unsigned one.
+        encoding_case{"\tdq\t-9223372036854775808", {0, 0, 0, 0, 0, 0, 0, 0x80}},
+        encoding_case{"\tdq\t18446744073709551615", {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}},
+        encoding_case{"\tdb\t<_n+$12", {0x12}},
         encoding_case{"\tdw\t^__start", {1, 0}}, encoding_case{"\tnop\n\tdw\t<*", {0xEA, 1, 0}},
         encoding_case{"\tdb\t1\n\talign\t1\n\tdb\t2", {1, 0, 2}}, encoding_case{"\tdb\t1\n\treserve\t2\n\tdb\t3", {1, 0, 0, 3}},
         encoding_case{"\tdb\t1\n\tspace\t1\n\tdb\t3", {1, 0, 3}}));

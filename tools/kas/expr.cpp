@@ -69,8 +69,8 @@ struct parser {
             ++count;
         }
         if (count == 0) return fail("bad number");
-        if (v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
-            return fail("number too large");
+        // Values are 64-bit two's complement: 9223372036854775808 (negated for the
+        // smallest long long) and the unsigned values above it wrap.
         value = static_cast<int64_t>(v);
         return true;
     }
