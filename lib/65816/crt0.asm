@@ -8,6 +8,7 @@
 ; for the argument vector (4 bytes per entry, argc + 1 entries) followed by the
 ; argument strings; initmainargs fills it when main asks for its arguments. Eight
 ; zero bytes are pushed as main's stack parameter slots (argv goes in the first).
+; main's result goes to exit, which runs the atexit functions.
 
 	zpage	r28,r29,r30,r31
 	section	text.far.startup
@@ -92,5 +93,4 @@ __start:
 	pea	#0
 	pea	#0
 	callf	_main
-	wdm	$04
-	stp
+	jml	_exit

@@ -14,9 +14,27 @@ _putchar:
 
 	section	text.far.getchar
 	global	_getchar
-; int getchar(void): the next byte of standard input (0-255), or -1 at end of input.
+; int getchar(void): the byte that ungetc gave back to stdin, else the next byte of
+; standard input (0-255), or -1 at end of input, which also sets stdin's end flag.
 _getchar:
+	lda	___stdin+2
+	bpl	@pushed
 	wdm	$03
+	bcc	@done
+	sep	#$20
+	a8
+	lda	#1
+	tsb	___stdin+1
+	rep	#$20
+	a16
+	lda	#$FFFF
+@done:
+	retf
+@pushed:
+	pha
+	lda	#$FFFF
+	sta	___stdin+2
+	pla
 	retf
 
 	section	text.far.puts
@@ -51,7 +69,47 @@ _puts:
 
 	section	text.far.exit
 	global	_exit
-; void exit(int status): ends the program with the low 8 bits of status.
+; void exit(int status): calls __exit_hook when it is set (the C library's atexit
+; sets it to the function that runs the atexit functions), then ends the program
+; with the low 8 bits of status.
 _exit:
+	pha
+	lda	___exit_hook
+	ora	___exit_hook+2
+	beq	@done
+.ifn sc
+	phk
+.endif
+	per	@done-1
+	jml	[___exit_hook]
+@done:
+	pla
 	wdm	$04
 	stp
+
+; void (*__exit_hook)(void): a far function pointer, 0 while no atexit function is
+; registered.
+	section	bss.near.exit_hook
+	global	___exit_hook
+___exit_hook:
+	reserve	4
+
+; The C library's streams (FILE in stdio.h): the stream number, the state bits (1
+; end of input, 2 error) and the byte given back by ungetc (-1 for none).
+	section	data.near.stdin
+	global	___stdin
+___stdin:
+	db	0,0
+	dw	$FFFF
+
+	section	data.near.stdout
+	global	___stdout
+___stdout:
+	db	1,0
+	dw	$FFFF
+
+	section	data.near.stderr
+	global	___stderr
+___stderr:
+	db	2,0
+	dw	$FFFF

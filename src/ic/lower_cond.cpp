@@ -92,7 +92,10 @@ void lower_comparison(ExprNode *n, int true_label, int false_label) {
   int lt = node_word(l) & (TYPE_MASK | Q_UNSIGNED);
   operand lv, rv;
   int type = ct;
-  if (is_constant_operand(r->o) && lt != ct && is_integer_code(type_code_of(lt)) &&
+  // A signed operand converted to an unsigned type changes its order (-1 becomes
+  // the largest value), so only equality may then be tested in the narrow type.
+  bool order_kept = kind == IC_EQ || kind == IC_NEQ || (lt & Q_UNSIGNED) || !(ct & Q_UNSIGNED);
+  if (order_kept && is_constant_operand(r->o) && lt != ct && is_integer_code(type_code_of(lt)) &&
       sizetab[type_code_of(lt)] < sizetab[type_code_of(ct)] && fits(r->o, node_word(r), lt) &&
       narrow_op_ok(IC_COMPARE, lt)) {
     type = lt;

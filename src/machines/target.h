@@ -118,4 +118,7 @@ void emit_space(FILE *f, int64_t size, const type_desc *t);
 // gives the code generator the unit's label counter (stage wiring, once).
 void connect_data_emission();
 void gen_code(FILE *f, IC *first, var_desc *function, int64_t frame_size);
+// Installs gen_code and its register and stack reports in the front end's
+// code-generator hooks (stage wiring, once).
+void connect_code_generator();
 int peephole_line();

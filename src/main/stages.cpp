@@ -31,6 +31,7 @@ void connect_front_end_stages() {
   connect_statement_hooks();
   connect_function_definitions();
   connect_data_emission();
+  connect_code_generator();
 }
 
 void install_compiler_stages() {

@@ -49,7 +49,8 @@ int64_t list_length() {
 }
 
 // The register parameters go from their arrival registers into their slots
-// (no global allocation gives them registers of their own).
+// (at the list head, so the global allocation's loads of the first block
+// find them there).
 void load_parameters() {
   if (opt_state.parameters_loaded) return;
   opt_state.parameters_loaded = true;
@@ -58,8 +59,8 @@ void load_parameters() {
   do_load_parms(params, count);
 }
 
-// The global allocator does not exist yet: variables stay in memory and only
-// the parameter loads are placed.
+// The global allocation for the whole function (with its check_retreg), then
+// the parameter loads; the other steps of the allocator are not built.
 void register_allocation(var_desc *function) {
   // regs module: local combining.
   if (coloring) ierror(0);
@@ -68,7 +69,7 @@ void register_allocation(var_desc *function) {
   if (!(disable_mask & 8192)) {
     // regs module: creation of constant variables.
   }
-  // regs module: register assignment for the whole function and per loop (opt_state.taskprio).
+  global_register_allocation(disable_mask);  // with check_retreg; no loops: none per loop
   int64_t size = list_length();
   fi_of(function)->inline_size = size;
   if (tracing()) std::printf("inline_size=%ld\n", long(size));

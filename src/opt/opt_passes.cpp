@@ -8,9 +8,12 @@
 #include "main/diag.h"
 #include "main/settings.h"
 #include "opt/alias.h"
+#include "opt/cp.h"
 #include "opt/av.h"
+#include "opt/cse.h"
 #include "opt/flow.h"
 #include "opt/opt.h"
+#include "opt/rd.h"
 #include "opt/simplify.h"
 #include "supp/ic.h"
 #include "supp/types.h"
@@ -77,15 +80,48 @@ void start_pass(pass_loop_state &s, int64_t t) {
   if (debug_mask & 2048) print_vi();
 }
 
-void constant_propagation(const pass_loop_state &s) {
+void constant_propagation(pass_loop_state &s) {
   if (!(s.mask & OPT_CONSTPROP)) return;
-  // rd module: num_defs, reaching_defs, block-wise propagation and folding.
+  uint32_t r = constant_propagation_pass(s.graph, s.mask);
+  opt_state.pass_changes |= r;
+  drop_graph(s);
+  if (r & 2) {
+    if (tracing()) std::printf("must repeat num_vars()\n");
+    release_variable_tables();
+    if (!multiple_ccs) note(range_check_conversion());
+    num_vars();
+  }
+  note(simplify_ics());
+  rebuild_graph(s);
+  build_alias(s);
+}
+
+// A transformation created variables: they get their numbers.
+void renumber_variables() {
+  if (tracing()) std::printf("must repeat num_vars\n");
+  release_variable_tables();
+  num_vars();
 }
 
 void common_subexpressions(const pass_loop_state &s) {
   if (!(s.mask & OPT_CSE)) return;
   if (early_eff_ics && !no_eff_ics) mark_effective_ics(first_ic);
-  // cse and cp modules: local and global cse and copy propagation cycles.
+  for (bool again = true; again;) {
+    int r = local_cse_step(s.graph);
+    opt_state.pass_changes |= uint32_t(r);
+    if (r) renumber_variables();
+    uint32_t c = local_copy_cycle(s.graph);
+    opt_state.pass_changes |= c;
+    again = r != 0 || c != 0;
+  }
+  if (!(s.mask & OPT_GLOBAL)) return;
+  int r = global_cse_step(s.graph);
+  opt_state.pass_changes |= uint32_t(r);
+  if (r) {
+    renumber_variables();
+    opt_state.pass_changes |= local_copy_cycle(s.graph);
+  }
+  opt_state.pass_changes |= global_copy_step(s.graph);
 }
 
 void loop_optimizations(pass_loop_state &s) {
@@ -195,6 +231,9 @@ void mark_effective() {
 // print_flowgraph prints the liveness sets through the numbering's printer.
 void print_sets(FILE *f, int family, const bvtype *set) {
   if (family == 0) print_variable_set(f, set);
+  if (family == 1) print_rd(f, set);
+  if (family == 3) print_cp(f, set);
+  if (family == 2) print_expression_set(f, set);
 }
 
 }  // namespace

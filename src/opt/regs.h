@@ -1,9 +1,10 @@
-// Register assignment of the non-optimizing path and the loading of
-// parameters that arrive in registers.  The global allocator of the
-// optimizing path (savings, per-block tables, check_retreg, insert_saves)
-// comes with the optimizing passes.
+// Register assignment: the simple assignment of the non-optimizing path, the
+// loading of parameters that arrive in registers, and the global allocator
+// of the optimizing path (savings estimate, per-block register tables,
+// check_retreg with the loads and saves at block boundaries).
 #pragma once
 #include <cstdint>
+#include <vector>
 
 struct var_desc;
 
@@ -49,6 +50,12 @@ int begin_parameter_registers(register_parameter *list, int capacity);
 // do_load_parms.
 void simple_regs(register_parameter *params, int count);
 
+// A register parameter that the global allocation keeps in register r from
+// the function's start on: do_load_parms moves it straight from its arrival
+// register into r (begin_parameter_registers returns r as its `given`).
+// do_load_parms forgets these registers.
+void give_parameter_register(const var_desc *v, int r);
+
 // Moves every register parameter from its arrival register into the register
 // it was given or into its frame slot, ordered so that no register is
 // overwritten before it is read (a cycle goes through a temporary), at the
@@ -56,10 +63,25 @@ void simple_regs(register_parameter *params, int count);
 // simple_regs placed at the list head is replaced by the bracket of the move.
 void do_load_parms(const register_parameter *params, int count);
 
+// Debug bits of the global allocator: the optimizer trace and the details.
+constexpr int64_t DEBUG_REGS_TRACE = 1024;
+constexpr int64_t DEBUG_REGS_DETAIL = 8192;
+
+// Global allocation for the whole function (OPT_REGS with OPT_ON), run by
+// the final stage.  It builds its own flow graph with liveness over the
+// current list, gives automatic variables registers where the target's
+// savings estimate says it pays, rewrites their operands and places the
+// loads and saves at block boundaries.  A register that some IC of the
+// function names directly is left alone, and a block with a call keeps
+// the variables of scratch registers in memory, so no register has to be
+// saved around a call.  Returns the number of registers assigned.
+int global_register_allocation(int64_t disable);
+
 // ---- shared by the regs files (not for other modules) ------------------------------
 struct IC;
 struct operand;
 struct type_desc;
+struct flowgraph;
 namespace regs_detail {
 
 bool regs_overlap(int a, int b);        // same register, or a pair and one of its halves
@@ -78,5 +100,25 @@ struct ic_chain {
 };
 void chain_append(ic_chain &c, IC *p);
 void place_at_head(ic_chain &c);             // before first_ic; the chain is emptied
+int given_parameter_register(const var_desc *v);  // see give_parameter_register
+
+// The result of the assignment: variable v lives in register r in every
+// block whose regv[r] is v.
+struct assignment {
+  var_desc *v;
+  int index;   // the variable's index in the current numbering
+  int r;
+};
+// check_retreg: rewrites the operands of the assigned variables in the blocks
+// that hold them and inserts the loads at block starts and the saves at
+// block ends that the neighbouring blocks need.
+void check_retreg(flowgraph *graph, const assignment *list, int count);
+
+// The blocks a block may continue in: its branch target and, unless it ends
+// in an unconditional branch, the next block.
+std::vector<flowgraph *> successors(const flowgraph *b);
+// Liveness of the variables 0 .. rows-1 of the current numbering (the
+// allocation candidates) into the blocks' av sets.
+void candidate_liveness(flowgraph *graph, int rows);
 
 }  // namespace regs_detail

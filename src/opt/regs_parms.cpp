@@ -16,6 +16,12 @@ using namespace regs_detail;
 
 namespace {
 
+struct given_register {
+  const var_desc *v;
+  int r;
+};
+std::vector<given_register> direct_loads;  // of the function being optimized
+
 struct pending_move {
   var_desc *v;
   int source;          // register the value is in (0: in `saved`)
@@ -125,7 +131,20 @@ std::vector<pending_move> pending_moves(const register_parameter *params, int co
 
 }  // namespace
 
+void give_parameter_register(const var_desc *v, int r) { direct_loads.push_back(given_register{v, r}); }
+
+namespace regs_detail {
+
+int given_parameter_register(const var_desc *v) {
+  for (const given_register &g : direct_loads)
+    if (g.v == v) return g.r;
+  return 0;
+}
+
+}  // namespace regs_detail
+
 void do_load_parms(const register_parameter *params, int count) {
+  direct_loads.clear();
   std::vector<pending_move> moves = pending_moves(params, count);
   if (debug_mask & DEBUG_REGS_SIMPLE) {
     std::printf("do_load_parms:\n");

@@ -28,7 +28,7 @@ int begin_parameter_registers(register_parameter *list, int capacity) {
     if (v->storage_class != SC_AUTO && v->storage_class != SC_REGISTER) continue;
     int r = v->reg < 0 ? -v->reg : v->reg;
     if (r > MAXR) continue;
-    list[count++] = register_parameter{v, r, 0};
+    list[count++] = register_parameter{v, r, given_parameter_register(v)};
   }
   return count;
 }
@@ -83,7 +83,9 @@ bool is_candidate(simple_state &s, var_desc *v, int r) {
 bool register_offered(const simple_state &s, int r) {
   if (s.used[r] || simple_regsa[r] || regsa[r] || regscratch[r]) return false;
   int h[2];
-  if (register_pair_halves(r, h)) return !s.used[h[0]] && !s.used[h[1]];
+  // A pair is free only when both halves are (r28/r29 are the code
+  // generator's own, whatever the pair's marks say).
+  if (register_pair_halves(r, h)) return !s.used[h[0]] && !s.used[h[1]] && !regsa[h[0]] && !regsa[h[1]];
   return true;
 }
 

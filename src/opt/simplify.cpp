@@ -222,7 +222,10 @@ outcome oversized_shift(IC *p) {
   host_constant c = q2_value(p);
   if (c.s < width && c.s >= 0) return none();
   if (c.s < 0) return none();
-  if (p->code == IC_LSL) {
+  // An unsigned right shift moves every bit out, like a left shift (a narrowed
+  // char shift by 8 to 15 of a promoted value is well defined and gives 0);
+  // only a signed one keeps copies of the sign bit.
+  if (p->code == IC_LSL || (p->typf & Q_UNSIGNED)) {
     make_move_of(p, 0);
     if (tracing()) trace_ic("lshift converted to ASSIGN 0:\n", p);
   } else {

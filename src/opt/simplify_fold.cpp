@@ -151,7 +151,8 @@ int fold_convert(IC *p) {
   if (!evaluable(p->typf) || !evaluable(p->typf2)) return 0;
   host_constant a = read_constant_as(p->q1.val, p->typf2);
   const_record r;
-  if (floating(p->typf)) r = floating_constant(floating(p->typf2) ? a.d : ((p->typf2 & Q_UNSIGNED) ? double(a.u) : double(a.s)), p->typf);
+  if (p->typf & Q_BOOL) r = integer_constant(floating(p->typf2) ? a.d != 0 : a.u != 0, p->typf);  // any non-zero is true
+  else if (floating(p->typf)) r = floating_constant(floating(p->typf2) ? a.d : ((p->typf2 & Q_UNSIGNED) ? double(a.u) : double(a.s)), p->typf);
   else if (floating(p->typf2)) {
     set_mirrors_double(a.d);
     store_constant(&r, p->typf);

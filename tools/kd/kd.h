@@ -59,9 +59,28 @@ std::string config_name(const Config& config);
 // returns their paths; prints "kd: ..." and returns false on failure.
 bool prepare_runtime(const Config& config, const std::string& source_dir,
                      const std::string& cache_root, std::vector<std::string>& files);
+// The cache directory of a configuration's runtime built from source_dir.
+std::string runtime_cache_dir(const Config& config, const std::string& source_dir,
+                              const std::string& cache_root);
 // Applies the configuration to the text of one runtime source.
 bool preprocess_runtime_source(const std::string& text, const std::string& file_name,
                                const Config& config, std::string& out, std::string& error);
+
+// libc.cpp
+// How the C library sources are compiled: the kelp executable, the compiler's
+// headers, and the parallelism and verbosity of kd's own compilations.
+struct LibraryBuild {
+    std::string kelp;
+    std::string include_dir;
+    int jobs = 1;
+    bool verbose = false;
+};
+// Compiles the C library sources named in <source_dir>/libc/sources.txt (if that
+// file exists) that are not current, and appends the assembly files to `files`;
+// prints "kd: ..." and returns false on failure.
+bool prepare_c_library(const Config& config, const std::string& source_dir,
+                       const std::string& cache_root, const LibraryBuild& build,
+                       std::vector<std::string>& files);
 
 // paths.cpp
 std::string executable_dir();

@@ -103,8 +103,14 @@ bool link(const kd::Options& opts, const std::vector<std::string>& assembly,
     for (const std::string& file : assembly) argv.push_back(kd::as_operand(file));
     if (!opts.no_stdlib) {
         std::vector<std::string> runtime;
-        if (!kd::prepare_runtime(opts.config, kd::runtime_source_dir(opts),
-                                 kd::runtime_cache_root(), runtime))
+        kd::LibraryBuild build;
+        build.kelp = kd::tool_path("kelp");
+        build.include_dir = kd::include_dir(opts);
+        build.jobs = opts.jobs;
+        build.verbose = opts.verbose;
+        std::string sources = kd::runtime_source_dir(opts);
+        if (!kd::prepare_runtime(opts.config, sources, kd::runtime_cache_root(), runtime) ||
+            !kd::prepare_c_library(opts.config, sources, kd::runtime_cache_root(), build, runtime))
             return false;
         argv.insert(argv.end(), runtime.begin(), runtime.end());
     }

@@ -223,6 +223,11 @@ bool preprocess_runtime_source(const std::string& text, const std::string& file_
     return true;
 }
 
+std::string runtime_cache_dir(const Config& config, const std::string& source_dir,
+                              const std::string& cache_root) {
+    return (fs::path(cache_root) / cache_dir_name(config, source_dir)).string();
+}
+
 bool prepare_runtime(const Config& config, const std::string& source_dir,
                      const std::string& cache_root, std::vector<std::string>& files) {
     std::vector<fs::path> sources;

@@ -501,7 +501,9 @@ TEST_F(Opt, TheOptimizingPathLoadsRegisterParametersIntoTheirSlots) {
   set_parameters({"a"});
   var_desc *a = reg_param("a", R_A);
   ret(a);
+  disable_mask = 4096;  // no register of its own from the global allocation
   optimize(OPT_ON | OPT_REGS | OPT_GLOBAL, function);
+  disable_mask = 0;
   machine m;
   m.reg[R_A] = "a";
   m.run(first_ic);

@@ -112,9 +112,20 @@ struct interpreter {
     if ((o.flags & (OP_CONST | DREFOBJ)) == OP_CONST) return masked(read_constant_as(o.val, typf).u, size);
     if ((o.flags & (OP_VAR | VARADR)) == (OP_VAR | VARADR)) return base(o.v) + uint64_t(o.val.vmax);
     if ((o.flags & OP_REG) && !(o.flags & OP_VAR) && !(o.flags & DREFOBJ)) return masked(regs[o.reg], size);
+    if (held_by_allocator(o)) return masked(regs[o.reg], size);
     return load(address(o), size);
   }
+  // A variable that the global allocator keeps in a register lives only
+  // there (its memory is stale until a save), unlike a variable bound to
+  // its register, which lives in both.
+  static bool held_by_allocator(const operand &o) {
+    return (o.flags & (OP_VAR | OP_REG | DREFOBJ)) == (OP_VAR | OP_REG) && o.v && o.v->reg != o.reg;
+  }
   void assign(const operand &o, int64_t size, uint64_t v) {
+    if (held_by_allocator(o)) {
+      regs[o.reg] = masked(v, size);
+      return;
+    }
     if ((o.flags & OP_REG) && !(o.flags & DREFOBJ)) {
       regs[o.reg] = masked(v, size);  // a variable bound to a register lives in both
       if (!(o.flags & OP_VAR)) return;
@@ -423,8 +434,54 @@ const exec_case exec_cases[] = {
      {{3}}},
     {"a pointer changed through a pointer to it",
      "int f(int a) { int z = 0, w = 0; int *v = &z; int **q = &v; *q = &w; *v = a; return w + z * 100; }", {{3}}},
+    {"registers across library calls and branches",
+     "int f(int n) { int i, s = 0, t = 1; for (i = 0; i < n; i++) { if (i & 1) s += t * i; else t = t * 3 + s; } return s + t; }",
+     {{0}, {1}, {7}}},
+    {"a variable live across a block with a call",
+     "int f(int a) { int x = a + 1; x = x * 5; if (x > 20) x = x / a; x = x + 3; return x * 2; }", {{2}, {9}, {-4}}},
+    {"long variables in register pairs",
+     "long f(long a, int n) { long t = 1, u = a; while (n-- > 0) { t = t + u; u = u + t; } return t - u; }",
+     {{3, 4}, {-70000, 2}}},
     {"convert round trip", "int f(int a) { long l = a; int b = (int)l; char c = (char)a; return b + (int)(long)c; }",
      {{300}, {-200}}},
+    // constant propagation
+    {"constants agreeing over both arms", "int f(int c) { int x = 5; if (c) x = 5; return x + 1; }", {{0}, {1}}},
+    {"constants disagreeing over both arms", "int f(int c) { int x = 5; if (c) x = 6; return x + 1; }", {{0}, {1}}},
+    {"a constant changed in a loop", "int f(int n) { int x = 1, i = 0; while (i < n) { x = x + 2; i++; } return x; }",
+     {{0}, {3}}},
+    {"a constant overwritten in part", "int f(int a) { int x = 0x1234; char *p = (char *)&x; if (a) p[1] = 9; return x; }",
+     {{0}, {1}}},
+    {"a store through a pointer to a known variable", "int f(int a) { int x = 1, y = 2; int *p = &x; if (a) p = &y; *p = 7; return x * 10 + y; }",
+     {{0}, {1}}},
+    {"a pointer to a local read back", "int f(int a) { int x = a; int *p = &x; return *p + 1; }", {{4}}},
+    {"a static const table", "static const int t[] = {1, 2, 3}; int f(int a) { return t[1] + a; }", {{1}}},
+    {"a boolean from a constant", "int f(int a) { _Bool b = -1; b = b + a; return b; }", {{0}, {1}}},
+    {"a struct member constant", "struct s { int a, b; }; int f(int k) { struct s v; v.a = 3; v.b = k; v.a = v.a + v.b; return v.a; }",
+     {{2}}},
+    // copy propagation
+    {"a copy used after its source changed", "int f(int a) { int t = a, b; a = a + 1; b = t + a; return b; }", {{3}}},
+    {"a copy of a pointer dereferenced", "int f(int a) { int x = a, y = 0; int *p = &x, *q; q = p; y = *q; *q = 2; return y + x; }",
+     {{5}}},
+    {"copies over a join", "int f(int a, int c) { int t = a; if (c) t = a + 1; return t * 2; }", {{3, 0}, {3, 1}}},
+    {"a copy into a loop", "int f(int a, int n) { int t = a, s = 0; while (n-- > 0) { s = s + t; t = s; } return s + t; }",
+     {{2, 3}, {1, 0}}},
+    {"a value computed in both arms and again after the join",
+     "int f(int a, int b) { int r; if (a > b) r = (a ^ b) + 1; else r = (a ^ b) - 1; return r + (a ^ b); }",
+     {{3, 5}, {-4, -9}}},
+    {"loads through a pointer reused until a store",
+     "int f(int a) { int v[2]; int *p = v; int s; v[0] = a; v[1] = 2; s = *p + *p; *p = 5; s += *p; p[1] = s; return s + *p + v[1]; }",
+     {{7}, {-3}}},
+    {"a loop that computes a value again at its end",
+     "int f(int n, int b) { int a = n, s = 0, i = 0; int x = a - b; while (i < 3) { s += a - b; a++; s += a - b; i++; } return s + x; }",
+     {{10, 4}, {-2, 3}}},
+    {"a value kept across a loop",
+     "int f(int a, int b) { int s = 0, i = 0; int x = (a & b) | 1; while (i < 4) { s += (a & b) | 1; i++; } return s + x; }",
+     {{6, 3}, {-1, 12}}},
+    {"commuted operands of several widths",
+     "long f(long a, int c) { char k = c; long x = a + c; long y = c + a; int z = k + 1; int w = 1 + k; return x - y + z * 3 + w; }",
+     {{70000, 5}, {-1, 127}}},
+    {"a store through a pointer changes the variable read again",
+     "int f(int a) { int x = a; int *p = &x; int y = x + 1; int z; *p = 9; z = x + 1; return y * 100 + z; }", {{4}, {-20}}},
 };
 
 TEST_F(OptExec, OptimizedCodeComputesWhatUnoptimizedCodeComputes) {

@@ -65,7 +65,8 @@ TEST_F(Driver, OnePassTracesItsStepsInOrder) {
                              "searching for dead assignments\n", "dead assignment deleted:\n",
                              "dead_assignments returned 1\n", "insert_libcalls\n", "inline_size="}))
       << out;
-  EXPECT_EQ(dump_list(), "\tset-return int 0+0(FP)(x)\n");
+  // The global allocation gives x a register, loaded at the function's start.
+  EXPECT_EQ(dump_list(), "\tallocreg strange r0\n\tmove int 0+0(FP)(x)->0r0(x) size=2\n\tset-return int 0r0(x)\n");
 }
 
 TEST_F(Driver, WithoutGlobalOptimizationOnePassRunsAndTheLimitStaysOne) {
@@ -132,9 +133,10 @@ TEST_F(Driver, TheFinalStageLoadsRegisterParametersOnce) {
   max_opt_passes = 30;
   optimize(OPT_ON | OPT_GLOBAL | OPT_REGS | OPT_DEADCODE, function);
   std::string d = dump_list();
-  EXPECT_EQ(count(d, "\tmove int a->0+0(FP)(a):a size=2\n"), 1) << d;
-  EXPECT_EQ(d.find("\tmove int a->"), d.find("\tallocreg strange a\n") + std::string("\tallocreg strange a\n").size())
-      << d;
+  // One move from the accumulator, straight into the register the global
+  // allocation gave the parameter.
+  EXPECT_EQ(count(d, "\tmove int a->"), 1) << d;
+  EXPECT_LT(d.find("\tallocreg strange a\n"), d.find("\tmove int a->")) << d;
 }
 
 TEST_F(Driver, DirectCallsGetTheirCalleeAsTarget) {

@@ -90,6 +90,9 @@ const rewrite_case rewrite_cases[] = {
     {"left shift by the width gives 0", [](auto x, auto y, auto, auto, auto) {
        IcFixture::ic(IC_LSL, T_INT, IcFixture::var(x), IcFixture::c(16), IcFixture::var(y), T_INT);
      }, "\tmove int #I0->0+2(FP)(y) size=2\n"},
+    {"unsigned right shift by the width gives 0", [](auto x, auto y, auto, auto, auto) {
+       IcFixture::ic(IC_LSR, T_CHAR | Q_UNSIGNED, IcFixture::var(x), IcFixture::c(9), IcFixture::var(y), T_INT);
+     }, "\tmove unsigned char #UC0->0+2(FP)(y) size=1\n"},
     {"right shift beyond the width shifts by width - 1", [](auto x, auto y, auto, auto, auto) {
        IcFixture::ic(IC_LSR, T_INT, IcFixture::var(x), IcFixture::c(20), IcFixture::var(y), T_INT);
      }, "\tlsr int 0+0(FP)(x),#I15->0+2(FP)(y) shift-type int\n"},

@@ -1,0 +1,400 @@
+// gen_code: the function set-up, the two passes (a dry run that collects the
+// registers the code uses, then the real output) and the walk over the ICs.
+#include <cstdio>
+#include <cstring>
+#include "frontend/declaration_function.h"
+#include "machines/65816/codegen.h"
+#include "main/diag.h"
+#include "main/function_info.h"
+#include "main/settings.h"
+#include "supp/memory.h"
+#include "supp/output.h"
+
+namespace m65816::cg {
+
+cg_state cg;
+
+namespace {
+
+constexpr int64_t DEBUG_RUN = 1;
+
+// ---- set-up ------------------------------------------------------------------------
+bool calls_function(IC *first, const char *name) {
+  for (IC *p = first; p; p = p->next)
+    if (p->code == IC_CALL && (p->q1.flags & (OP_VAR | DREFOBJ)) == OP_VAR && p->q1.v && p->q1.v->identifier &&
+        std::strcmp(p->q1.v->identifier, name) == 0)
+      return true;
+  return false;
+}
+
+bool has_any_call(IC *first) {
+  for (IC *p = first; p; p = p->next)
+    if (p->code == IC_CALL) return true;
+  return false;
+}
+
+// A parameter arriving in a or a/x must survive the frame allocation: the
+// first IC that names the accumulator reads it.
+// Returns the register (a or a/x) that the first reader names, or 0.
+int accumulator_arrives_live(IC *first) {
+  for (IC *p = first; p; p = p->next) {
+    if (p->code == IC_ALLOCREG || p->code == IC_FREEREG) continue;
+    for (const operand *o : {&p->q1, &p->q2})
+      if ((o->flags & OP_REG) && overlaps(o->reg, R_A)) return o->reg == R_AX ? R_AX : R_A;
+    if ((p->z.flags & OP_REG) && overlaps(p->z.reg, R_A))
+      return (p->z.flags & DREFOBJ) ? (p->z.reg == R_AX ? R_AX : R_A) : 0;
+    if (p->code == IC_CALL || p->code == IC_LABEL || is_branch_code(p->code)) return 0;
+  }
+  return 0;
+}
+
+bool is_near_int(int typf) {
+  int c = code_of(typf);
+  return c == T_SHORT || c == T_INT;
+}
+
+// add-int-to-pointer on operands of the pointer's own width is a plain add.
+void simplify_pointer_arithmetic(IC *first) {
+  for (IC *p = first; p; p = p->next) {
+    if (p->code != IC_ADDI2P && p->code != IC_SUBIFP) continue;
+    int ptr = code_of(p->typf2), idx = code_of(p->typf);
+    bool same_width = (idx == T_LONG && ptr == T_HPOINTER4) || (is_near_int(p->typf) && ptr == T_NPOINTER);
+    if (!same_width) continue;
+    p->code = p->code == IC_ADDI2P ? IC_ADD : IC_SUB;
+    p->typf = p->typf2;
+  }
+}
+
+// A local that the front end ties to a register (a __reg variable, or the
+// volatile variable of an argument register in the optimizer's form of a
+// call) lives in that register.  A stack parameter keeps its slot where an
+// operand names it: that is the load of the parameter into its register.
+void bind_register_variables(IC *first) {
+  for (IC *p = first; p; p = p->next)
+    for (operand *o : {&p->q1, &p->q2, &p->z}) {
+      if ((o->flags & (OP_VAR | OP_REG | VARADR)) != OP_VAR || !o->v) continue;
+      var_desc *v = o->v;
+      if (v->reg <= 0 || (v->flags & V_REG_PARAMETER) || !is_local(v)) continue;
+      if (v->offset < 0) continue;
+      if (o->val.vmax != 0) continue;
+      o->flags |= OP_REG;
+      o->reg = v->reg;
+    }
+}
+
+int find_return_label(IC *first) {
+  int label = 0;
+  for (IC *p = first; p; p = p->next) {
+    if (p->code == IC_LABEL) {
+      label = p->typf;
+      continue;
+    }
+    if (p->code == IC_SETRETURN || p->code == IC_FREEREG || p->code == IC_ALLOCREG || p->code == IC_NOP) continue;
+    label = 0;
+  }
+  return label;
+}
+
+// ---- per IC ------------------------------------------------------------------------
+void note_operand_registers(const operand &o) {
+  if (o.flags & OP_REG) note_used(o.reg);
+}
+
+void set_mark(int r, bool on) {
+  auto apply = [on](int k) {
+    if (on) cg.marks[k] |= MARK_ALLOCATED;
+    else cg.marks[k] &= ~MARK_ALLOCATED;
+  };
+  if (r <= 0 || r > MAXR) CG_FAIL();
+  apply(r);
+  int h[2];
+  if (register_pair_halves(r, h)) {
+    apply(h[0]);
+    apply(h[1]);
+  }
+}
+
+void debug_line(const IC *p) {
+  if (!debug_info || !p->file) return;
+  if (p->line == cg.last_line && cg.last_file && std::strcmp(cg.last_file, p->file) == 0) return;
+  cg.last_line = p->line;
+  cg.last_file = p->file;
+  out("; %d \"%s\"\n", p->line, p->file);
+}
+
+bool calls_named(const IC *p, const char *name) {
+  return p->code == IC_CALL && p->q1.v && !(p->q1.flags & DREFOBJ) && p->q1.v->identifier &&
+         std::strcmp(p->q1.v->identifier, name) == 0;
+}
+
+bool pops_before(const IC *p) {
+  int c = p->code;
+  if (c == IC_TEST || c == IC_COMPARE || c == IC_LABEL || is_branch_code(c)) return true;
+  // The stack pointer that variable-length arrays save, move and restore
+  // must not include argument bytes still to be removed.
+  if (calls_named(p, vla_save_function) || calls_named(p, vla_alloc_function) || calls_named(p, vla_reset_function))
+    return true;
+  if (tgt.msfp4 && c == IC_CALL && p->q1.v && !(p->q1.flags & DREFOBJ) && p->q1.v->identifier &&
+      std::strcmp(p->q1.v->identifier, "__cmpsflt32") == 0)
+    return true;
+  return false;
+}
+
+// The conditional branch that consumes a test or compare; the register ICs
+// between them are applied on the way.
+IC *consuming_branch(IC *p) {
+  IC *n = p->next;
+  while (n && (n->code == IC_FREEREG || n->code == IC_ALLOCREG)) n = n->next;
+  if (!n || !is_cond_branch_code(n->code)) CG_FAIL();
+  return n;
+}
+
+void apply_register_ics(IC *from, IC *to) {
+  for (IC *n = from; n && n != to; n = n->next) set_mark(n->q1.reg, n->code == IC_ALLOCREG);
+}
+
+void gen_bra(IC *p) {
+  bool to_return = p->typf == cg.return_label && cg.return_label != 0;
+  if (to_return && cg.frame == 0 && cg.saved_bytes == 0 && !cg.interrupt && cg.pending_pop == 0 &&
+      cg.frame_reg == FRAME_SP) {
+    out("%s", cg.ret_text);
+    return;
+  }
+  branch_to(tgt.branch_mnemonic, p->typf);
+}
+
+void gen_label_ic(IC *p) {
+  emit_label(p->typf);
+  // Reached only by jumps: the result of the code before is not this path's.
+  if (p->typf != cg.return_label && cg.after_jump) cg.result_live = cg.result_parked = false;
+}
+
+void dispatch(IC *p) {
+  switch (p->code) {
+    case IC_MOVE: case IC_MOVEFROMREG: case IC_MOVETOREG: gen_move(p); return;
+    case IC_PUSH: gen_push(p); return;
+    case IC_ADD: case IC_SUB: gen_add_sub(p); return;
+    case IC_ADDI2P: case IC_SUBIFP: gen_pointer_arith(p); return;
+    case IC_SUBPFP: gen_sub_pointers(p); return;
+    case IC_AND: case IC_OR: case IC_EOR: gen_logic(p); return;
+    case IC_LSL: case IC_LSR: gen_shift(p); return;
+    case IC_NOT: gen_not(p); return;
+    case IC_NEG: gen_neg(p); return;
+    case IC_ADDRESS: gen_address_of(p); return;
+    case IC_CALL: gen_call(p); return;
+    case IC_GETRETURN: gen_get_return(p); return;
+    case IC_SETRETURN: gen_set_return(p); return;
+    case IC_CONVERT: gen_convert(p); return;
+    case IC_LABEL: gen_label_ic(p); return;
+    case IC_BRA: gen_bra(p); return;
+    default: break;
+  }
+  if (p->code == IC_MUL || p->code == IC_DIV || p->code == IC_MOD) {
+    if (ieee_float(p->typf)) gen_ieee_arith(p);
+    else gen_library_operation(p);
+    return;
+  }
+  if (p->code == IC_ADD || p->code == IC_SUB) return;
+  CG_FAIL();
+}
+
+// A register variable that carries an argument (the optimizer's form of an
+// argument register) holds its value from its move up to the call.
+std::vector<int> argument_registers;
+
+void note_argument_register(const IC *p) {
+  const operand &z = p->z;
+  if ((z.flags & (OP_VAR | OP_REG | DREFOBJ)) != (OP_VAR | OP_REG) || !z.v || z.v->reg <= 0) return;
+  if (p->code == IC_CALL || (cg.marks[z.reg] & MARK_ALLOCATED)) return;
+  set_mark(z.reg, true);
+  argument_registers.push_back(z.reg);
+}
+
+void release_argument_registers() {
+  for (int r : argument_registers) set_mark(r, false);
+  argument_registers.clear();
+}
+
+void after_ic() {
+  set_a16();
+  set_x16();
+  release_temps_after_ic();
+  restore_acc_after_ic();
+}
+
+// The result already set for the return survives code that runs before the
+// epilogue (the stack reset of variable-length arrays) in r30/r31.
+bool keeps_result(const IC *p) {
+  switch (p->code) {
+    case IC_LABEL: case IC_BRA: case IC_SETRETURN: return true;
+    default: return false;
+  }
+}
+
+void park_result(const IC *p) {
+  if (!cg.result_live || cg.result_parked || keeps_result(p)) return;
+  if (cg.result_reg != R_A && cg.result_reg != R_AX) return;
+  out("\tsta\t%s\n", regemit[R30]);
+  if (cg.result_reg == R_AX) out("\tstx\t%s\n", regemit[R30 + 1]);
+  cg.result_parked = true;
+}
+
+// Generates p (and the branch it consumes); returns the last IC used.
+IC *gen_one(IC *p) {
+  debug_line(p);
+  for (const operand *o : {&p->q1, &p->q2, &p->z}) note_operand_registers(*o);
+  switch (p->code) {
+    case IC_ALLOCREG: set_mark(p->q1.reg, true); return p;
+    case IC_FREEREG: set_mark(p->q1.reg, false); return p;
+    case IC_NOP: p->z.flags = 0; return p;
+    default: break;
+  }
+  park_result(p);
+  // The flags of an msfp4 comparison reach only the test or compare that
+  // follows the call (past the move of its result).
+  if (p->code != IC_GETRETURN && p->code != IC_TEST && p->code != IC_COMPARE) flags_from_float_compare();
+  if (pops_before(p) && cg.arg_bytes == 0) flush_pending_pops();
+  cg.current = p;
+  IC *last = p;
+  if (p->code == IC_TEST || p->code == IC_COMPARE) {
+    IC *branch = consuming_branch(p);
+    prepare_operands(p);
+    gen_compare_branch(p, branch);
+    apply_register_ics(p->next, branch);
+    last = branch;
+  } else if (is_cond_branch_code(p->code)) {
+    CG_FAIL();
+  } else {
+    bool prepares = p->code != IC_LABEL && p->code != IC_BRA && p->code != IC_CALL;
+    if (prepares) {
+      save_acc_for_ic();
+      prepare_operands(p);
+    }
+    if (ieee_float(p->typf) && (p->code == IC_ADD || p->code == IC_SUB)) gen_ieee_arith(p);
+    else dispatch(p);
+  }
+  after_ic();
+  cg.after_jump = last->code == IC_BRA;
+  if (p->code == IC_CALL) release_argument_registers();
+  else note_argument_register(p);
+  cg.current = nullptr;
+  return last;
+}
+
+void reset_pass_state(FILE *f, int pass) {
+  cg_state kept = cg;
+  cg = cg_state{};
+  cg.f = f;
+  cg.pass = pass;
+  cg.function = kept.function;
+  cg.frame = kept.frame;
+  cg.frame_reg = kept.frame_reg;
+  cg.interrupt = kept.interrupt;
+  cg.has_calls = kept.has_calls;
+  cg.result_reg = kept.result_reg;
+  cg.preserve_acc_prologue = kept.preserve_acc_prologue;
+  cg.incoming_acc = kept.incoming_acc;
+  cg.used_mask = kept.used_mask;
+  cg.label_pos = kept.label_pos;
+  cg.ic_pos = kept.ic_pos;
+  std::memcpy(cg.used_zp, kept.used_zp, sizeof cg.used_zp);
+  cg.ret_text = cg.interrupt ? "\trti\n" : tgt.return_text;
+}
+
+void record_used_registers() {
+  for (int r = 1; r <= MAXR; r++)
+    if (cg.used_zp[r] || regsa[r] == 1 || (cg.marks[r] & MARK_ALLOCATED)) cg.used_mask |= uint64_t{1} << r;
+}
+
+void run_pass(FILE *f, IC *first, int pass) {
+  reset_pass_state(f, pass);
+  argument_registers.clear();
+  if (debug_mask & DEBUG_RUN) std::printf("pass %d\n", pass);
+  cg.return_label = find_return_label(first);
+  if (!tgt.no_peephole) addressing_mode_pass(first);
+  count_saved_registers();
+  write_prologue();
+  // A parameter arriving in the accumulator stays live until it is read.
+  if (cg.incoming_acc) set_mark(cg.incoming_acc, true);
+  cg.ic_index = 0;
+  for (IC *p = first; p; p = p->next, cg.ic_index++) {
+    if (debug_mask & DEBUG_RUN) print_IC(stdout, p);
+    if (pass == 0) cg.ic_pos.push_back(cg.est_pos);
+    IC *last = gen_one(p);
+    for (; p != last; p = p->next) {
+      cg.ic_index++;
+      if (pass == 0) cg.ic_pos.push_back(cg.est_pos);
+    }
+  }
+  if (cg.result_parked) {
+    out("\tlda\t%s\n", regemit[R30]);
+    if (cg.result_reg == R_AX) out("\tldx\t%s\n", regemit[R30 + 1]);
+    cg.result_parked = false;
+  }
+  write_epilogue();
+  record_used_registers();
+}
+
+void free_copy(IC *copy) {
+  for (IC *p = copy; p; p = p->next) {
+    myfree(p->change_list);
+    myfree(p->use_list);
+    myfree(p->call_list);
+    p->change_list = p->use_list = p->call_list = nullptr;
+  }
+  free_IC(copy);
+}
+
+void setup_function(IC *first, var_desc *function, int64_t frame_size) {
+  cg = cg_state{};
+  cg.function = function;
+  cg.frame_reg = calls_function(first, vla_alloc_function) ? FRAME_FP : FRAME_SP;
+  cg.frame = (frame_size + 1) & ~int64_t{1};
+  cg.interrupt = (target_attributes_of(function) & TA_INTERRUPT) != 0;
+  cg.has_calls = has_any_call(first);
+  const type_desc *ft = function->vtyp;
+  cg.result_reg = ft && ft->next ? return_register(ft->next) : 0;
+  fi_of(function)->flags |= 0;  // the record exists from here on
+  function->flags |= V_GENERATED;
+  cg.incoming_acc = accumulator_arrives_live(first);
+  cg.preserve_acc_prologue = cg.incoming_acc != 0;
+  if (cg.frame_reg == FRAME_FP) {
+    cg.used_zp[zp_reg(26)] = cg.used_zp[zp_reg(27)] = true;
+  }
+}
+
+void gen_function(FILE *f, IC *first, var_desc *function, int64_t frame_size) {
+  if (!function) ierror(0);
+  if (debug_mask & DEBUG_RUN) std::printf("gen_code()\n");
+  setup_function(first, function, frame_size);
+  simplify_pointer_arithmetic(first);
+  bind_register_variables(first);
+  IC *copy = clone_ic_list(first);
+  run_pass(nullptr, copy, 0);
+  free_copy(copy);
+  run_pass(f, first, 1);
+  out("; stacksize=%lu%s\n", 0UL, "+??");
+}
+
+uint64_t used_registers() { return cg.used_mask; }
+
+bool stack_usage(uint64_t *, uint64_t *) { return false; }
+
+}  // namespace
+
+void fail(int line) {
+  std::fflush(stdout);  // the traces of the IC in question come first
+  internal_error(0, line, "machines/65816/machine.c");
+}
+
+}  // namespace m65816::cg
+
+void gen_code(FILE *f, IC *first, var_desc *function, int64_t frame_size) {
+  m65816::cg::gen_function(f, first, function, frame_size);
+}
+
+void connect_code_generator() {
+  codegen_hook.gen_code = gen_code;
+  codegen_hook.used_registers = m65816::cg::used_registers;
+  codegen_hook.stack_usage = m65816::cg::stack_usage;
+}

@@ -1,0 +1,156 @@
+// check_retreg: the assigned variables enter their registers.  In every
+// block that holds a variable in a register its operands become register
+// operands; where a neighbouring block keeps the variable elsewhere, a load
+// at the block's start or a save at its end moves it between the register
+// and its memory slot.
+#include <cstdio>
+#include <vector>
+
+#include "machines/target.h"
+#include "main/diag.h"
+#include "main/settings.h"
+#include "opt/av.h"
+#include "opt/flow.h"
+#include "opt/opt.h"
+#include "opt/regs.h"
+#include "supp/ic.h"
+#include "supp/types.h"
+
+using namespace regs_detail;
+
+namespace {
+
+bool detail() { return debug_mask & DEBUG_REGS_DETAIL; }
+
+const char *name_of(const var_desc *v) { return v && v->identifier ? v->identifier : ""; }
+
+bool holds(const flowgraph *b, const assignment &a) { return b && b->regv[a.r] == a.v; }
+
+bool live_in(const flowgraph *b, const assignment &a) { return b->av_in && bvtest(b->av_in, size_t(a.index)); }
+bool live_out(const flowgraph *b, const assignment &a) { return b->av_out && bvtest(b->av_out, size_t(a.index)); }
+
+bool names_variable(const operand &o, const var_desc *v) {
+  return (o.flags & (OP_VAR | OP_REG | VARADR)) == OP_VAR && o.v == v;
+}
+
+void rewrite_block(flowgraph *b, const assignment &a) {
+  for (IC *p = b->start;; p = p->next) {
+    if (p->code == IC_ALLOCREG && regs_overlap(p->q1.reg, a.r)) ierror(0);
+    for (operand *o : {&p->q1, &p->q2, &p->z}) {
+      if (!names_variable(*o, a.v)) continue;
+      o->flags |= OP_REG;
+      o->reg = a.r;
+    }
+    if (p == b->end) break;
+  }
+}
+
+// The block's first block must load its live variables: nothing provides
+// them on entry.  Every other block loads when a predecessor keeps the
+// variable elsewhere.
+bool needs_load(const flowgraph *graph, const flowgraph *b, const assignment &a) {
+  if (!holds(b, a) || !live_in(b, a)) return false;
+  if (b == graph) return true;
+  for (const flowlist *e = b->predecessors; e; e = e->next)
+    if (!holds(e->graph, a)) return true;
+  return false;
+}
+
+// A block saves when a successor does not find the variable in the register
+// (it keeps it elsewhere or loads it from memory).
+bool needs_save(const flowgraph *graph, const flowgraph *b, const assignment &a) {
+  if (!holds(b, a) || !live_out(b, a)) return false;
+  for (flowgraph *s : successors(b))
+    if (!holds(s, a) || needs_load(graph, s, a)) return true;
+  return false;
+}
+
+IC *load_ic(const assignment &a) {
+  int typf = type_word(a.v->vtyp);
+  return new_move(IC_MOVE, typf, 0, variable_operand(a.v, 0), variable_operand(a.v, a.r), type_size(a.v->vtyp));
+}
+
+IC *save_ic(const assignment &a) {
+  int typf = type_word(a.v->vtyp);
+  return new_move(IC_MOVE, typf, 0, variable_operand(a.v, a.r), variable_operand(a.v, 0), type_size(a.v->vtyp));
+}
+
+void place_load(flowgraph *b, const assignment &a) {
+  IC *after = b->start->code == IC_LABEL ? b->start : b->start->prev;
+  IC *p = load_ic(a);
+  p->line = b->start->line;
+  p->file = b->start->file;
+  insert_IC_into_block(b, after, p);
+}
+
+// Before a final branch with its comparison and before a final set-return:
+// the code generator keeps the condition and the return value in registers
+// a store could change.
+IC *save_position(flowgraph *b) {
+  IC *p = b->end;
+  if (p && is_branch_code(p->code)) {
+    p = p == b->start ? nullptr : p->prev;
+    if (p && is_cond_branch_code(b->end->code)) {
+      while (p && (p->code == IC_ALLOCREG || p->code == IC_FREEREG) && p != b->start) p = p->prev;
+      if (!p || (p->code != IC_COMPARE && p->code != IC_TEST)) ierror(0);
+      p = p == b->start ? nullptr : p->prev;
+    }
+  }
+  while (p && (p->code == IC_SETRETURN || p->code == IC_FREEREG || p->code == IC_ALLOCREG)) p = p == b->start ? nullptr : p->prev;
+  return p ? p : b->start->prev;
+}
+
+void place_save(flowgraph *b, const assignment &a) {
+  IC *p = save_ic(a);
+  p->line = b->end->line;
+  p->file = b->end->file;
+  insert_IC_into_block(b, save_position(b), p);
+}
+
+// A register parameter that the first block needs at once goes straight
+// from its arrival register into its register, when the parameters are
+// still to be loaded and nothing branches back to the function's start.
+bool loads_directly(const flowgraph *graph, const flowgraph *b, const assignment &a) {
+  if (b != graph || graph->predecessors || opt_state.parameters_loaded) return false;
+  int arrival = a.v->reg < 0 ? -a.v->reg : a.v->reg;
+  return (a.v->flags & V_REG_PARAMETER) && arrival > 0 && arrival <= MAXR;
+}
+
+struct boundary_moves {
+  flowgraph *b;
+  const assignment *a;
+  bool load, save;
+};
+
+}  // namespace
+
+namespace regs_detail {
+
+void check_retreg(flowgraph *graph, const assignment *list, int count) {
+  std::vector<boundary_moves> moves;
+  for (flowgraph *b = graph; b; b = b->fallthrough) {
+    if (detail()) std::printf("block %d:\n", b->index);
+    for (int k = 0; k < count; k++) {
+      const assignment &a = list[k];
+      if (!holds(b, a) || !b->start) continue;
+      boundary_moves m{b, &a, needs_load(graph, b, a), needs_save(graph, b, a)};
+      if (detail()) {
+        std::printf("(%s),%ld(%p) assigned to %s\n", name_of(a.v), long(a.v->offset), static_cast<void *>(a.v),
+                    register_name(a.r));
+        if (live_in(b, a)) std::printf("active at the start of block\n");
+        if (live_out(b, a)) std::printf("active at the end of block\n");
+        if (m.save) std::printf("\thave to save it at end of block\n");
+        if (m.load) std::printf("\thave to load it at start of block\n");
+      }
+      moves.push_back(m);
+    }
+  }
+  for (const boundary_moves &m : moves) rewrite_block(m.b, *m.a);
+  for (const boundary_moves &m : moves) {
+    if (m.save) place_save(m.b, *m.a);
+    if (m.load && loads_directly(graph, m.b, *m.a)) give_parameter_register(m.a->v, m.a->r);
+    else if (m.load) place_load(m.b, *m.a);
+  }
+}
+
+}  // namespace regs_detail

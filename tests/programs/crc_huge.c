@@ -1,0 +1,2 @@
+/* crc.c in the huge model (options in crc_huge.opts). */
+#include "crc.c"

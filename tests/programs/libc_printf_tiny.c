@@ -1,0 +1,2 @@
+/* libc_printf.c with the options in libc_printf_tiny.opts. */
+#include "libc_printf.c"

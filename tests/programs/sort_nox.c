@@ -1,0 +1,2 @@
+/* sort.c with register x kept out of register allocation (options in sort_nox.opts). */
+#include "sort.c"

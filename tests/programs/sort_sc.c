@@ -1,0 +1,2 @@
+/* sort.c with jsr/rts calls instead of jsl/rtl (options in sort_sc.opts). */
+#include "sort.c"
