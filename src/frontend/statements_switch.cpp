@@ -220,7 +220,11 @@ void switch_statement() {
   statements.context.switch_id = ++statements.switch_count;
   statements.context.switch_typf = sv.typf;
   statements.context.cases = &entries;
+  // The dispatch that reads the value comes before the body in the list, so the
+  // value's register is free while the body is lowered.
+  register_set_aside value_register = set_register_aside(sv.reg);
   statement();
+  take_register_back(value_register);
   statements.context = saved;
   IC *body_first = first_ic, *body_last = last_ic;
   first_ic = outer_first;

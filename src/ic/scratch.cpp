@@ -207,6 +207,31 @@ void free_register(int r) {
   append_ic(p);
 }
 
+register_set_aside set_register_aside(int r) {
+  follow_current_function();
+  register_set_aside s;
+  if (r <= 0 || r > MAXR) return s;
+  int h[2];
+  auto keep = [&s](int reg) {
+    if (reg <= 0) return;
+    s.regs[s.count] = reg;
+    s.states[s.count++] = scratch.state[reg];
+    scratch.state[reg] = REG_FREE;
+  };
+  keep(r);
+  if (halves_of(r, h)) {
+    keep(h[0]);
+    keep(h[1]);
+  } else {
+    keep(pair_of_half(r));
+  }
+  return s;
+}
+
+void take_register_back(const register_set_aside &s) {
+  for (int i = 0; i < s.count; i++) scratch.state[s.regs[i]] = s.states[i];
+}
+
 void revive_register(int r) {
   follow_current_function();
   if (ic_suppressed || r <= 0 || r > MAXR) return;

@@ -59,6 +59,17 @@ int get_scratch_register(int typf, int mode);
 // Releases r with a freereg IC (internal error when r is not allocated, except
 // in cross-module mode).  Installed as release_scratch_register of supp/ic.h.
 void free_register(int r);
+// A register whose value is read only by ICs placed before a list that is
+// lowered first (a switch value: its dispatch precedes the body): the
+// register counts as free while that list is made, without freereg/allocreg
+// ICs, and is taken back afterwards.
+struct register_set_aside {
+  int regs[4];
+  int states[4];
+  int count = 0;
+};
+register_set_aside set_register_aside(int r);
+void take_register_back(const register_set_aside &s);
 // Makes a released register usable again: removes its last freereg and saves
 // and restores it around the calls after that point.
 void revive_register(int r);
