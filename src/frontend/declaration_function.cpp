@@ -13,6 +13,7 @@
 #include "frontend/statements.h"
 #include "frontend/token_stream.h"
 #include "frontend/type_expr.h"
+#include "ic/calls.h"
 #include "ic/scratch.h"
 #include "machines/target.h"
 #include "main/diag.h"
@@ -172,11 +173,27 @@ uint64_t complete_pairs(uint64_t used) {
   return all;
 }
 
+// The scratch registers that the calls of a function may change: its callers
+// see them changed by the function itself.  Callee-saved registers come back
+// unchanged.
+uint64_t scratch_registers_changed_by_calls(const IC *list) {
+  uint64_t scratch_set = 0;
+  for (int r = 1; r <= MAXR; r++)
+    if (regscratch[r]) scratch_set |= uint64_t{1} << r;
+  uint64_t changed = 0;
+  for (const IC *p = list; p; p = p->next) {
+    if (p->code != IC_CALL) continue;
+    const var_desc *callee = (p->q1.flags & (OP_VAR | DREFOBJ)) == OP_VAR ? p->q1.v : nullptr;
+    changed |= call_changed_registers(callee) & scratch_set;
+  }
+  return changed;
+}
+
 void record_generated_code(var_desc *v) {
   function_info *fi = fi_of(v);
   fi->stack_size = max_frame_size();
   if (codegen_hook.used_registers) {
-    fi->regs_changed = complete_pairs(codegen_hook.used_registers());
+    fi->regs_changed = complete_pairs(codegen_hook.used_registers() | scratch_registers_changed_by_calls(first_ic));
     fi->flags |= FI_ALL_REGS;
   }
   uint64_t s1 = 0, s2 = 0;
