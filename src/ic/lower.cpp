@@ -162,7 +162,11 @@ bool reduced_by_append(int code, int typf, const operand *q2) {
   if (!candidate || !q2 || !is_constant_operand(*q2) || !is_integer_code(type_code_of(typf))) return false;
   host_value v = read_constant(q2->val, typf);
   int k1 = pow2(v.u);
-  return k1 != 0 && k1 - 1 <= char_bit * sizetab[T_LONG] - 1;
+  if (k1 == 0 || k1 - 1 > char_bit * sizetab[T_LONG] - 1) return false;
+  // The shift or mask that append_ic makes instead must not need a routine of
+  // its own (long long): then the routine of the operation itself is called.
+  int reduced = code == IC_MUL ? IC_LSL : code == IC_DIV ? IC_LSR : IC_AND;
+  return library_routine(reduced, typf, typf) == nullptr;
 }
 
 }  // namespace

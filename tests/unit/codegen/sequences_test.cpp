@@ -92,12 +92,12 @@ TEST_F(Codegen, CallThroughAPointerUsesAJumpStub) {
 
 namespace {
 
-TEST_F(Codegen, LongLongShiftByConstantCallsTheRuntime) {
-  // The multiplication by 16 became a shift when it was appended.
+TEST_F(Codegen, LongLongMultiplicationByAPowerOfTwoCallsTheRuntime) {
+  // A shift would need a routine of its own, so the multiplication keeps its
+  // routine and the registers it changes are saved like around any call.
   std::string text = function("long long a, b; void f(void){ b = a * 16; }", "f");
-  EXPECT_TRUE(has(text, "\tpea\t#4\n")) << text;
-  EXPECT_TRUE(has(text, "\tjsl\t___lslint64\n")) << text;
-  EXPECT_TRUE(has(text, "\tlda\tbtmp0\n")) << text;
+  EXPECT_TRUE(has(text, "\tjsl\t___mulint64\n")) << text;
+  EXPECT_FALSE(has(text, "___lslint64")) << text;
 }
 
 TEST_F(Codegen, ConversionToBoolTestsEveryByte) {
