@@ -108,12 +108,14 @@ void shift_long(IC *p, int64_t k) {
     } else {
       out("\tlda\t%s+2\n\tsta\t%s\n", r, r);
       if (arithmetic) {
+        // The sign word goes through Y: X may hold the address of the target.
         int l = new_code_label();
-        out("\tldx\t#0\n\tcmp\t#0\n");
+        out("\tldy\t#0\n\tcmp\t#0\n");
         branch_to("bpl", l);
-        out("\tldx\t#65535\n");
+        out("\tldy\t#65535\n");
         emit_label(l);
-        out("\tstx\t%s+2\n", r);
+        out("\tsty\t%s+2\n", r);
+        forget_y();
       } else {
         out("\tstz\t%s+2\n", r);
       }

@@ -124,6 +124,7 @@ TEST_F(Driver, AComparisonInALibraryTypeComparesTheResultWithZero) {
 
 TEST_F(Driver, TheFinalStageLoadsRegisterParametersOnce) {
   type_desc *ft = type(T_FUNCTION, type(T_INT));
+  freetyp(function->vtyp);  // the fixture frees the type the function has at the end
   function->vtyp = ft;
   var_desc *a = add_var("a", type(T_INT), SC_AUTO | ADD_VAR_PARAMETER | ADD_VAR_REG_PARAMETER | ADD_VAR_ASSIGNED, nullptr);
   a->reg = -1;  // arrives in the accumulator
