@@ -100,6 +100,7 @@ void delete_branch_to_next(flowgraph *b) {
 // bcc L1; bra L2; L1:  becomes  b!cc L2; bra L1; L1:
 void invert_branch_over_bra(flowgraph *b) {
   if (!b->end || !is_cond_branch_code(b->end->code) || !b->branch_target) return;
+  if (!branch_complement_allowed(b->end)) return;
   flowgraph *n = b->fallthrough;
   if (!n || !n->start || n->start->code != IC_BRA || !n->branch_target) return;
   if (n->fallthrough != b->branch_target) return;

@@ -231,13 +231,25 @@ bool combine_move(IC *p) {
   return false;
 }
 
+}  // namespace
+
+bool branch_complement_allowed(const IC *branch) {
+  if (branch->code == IC_BEQ || branch->code == IC_BNE) return true;
+  const IC *c = branch->prev;
+  if (!c || (c->code != IC_COMPARE && c->code != IC_TEST)) return true;
+  return !is_float_code(type_code_of(c->typf));
+}
+
+namespace {
+
 // After a bra: a conditional branch over it to the new label is inverted, or
 // the new IC is unreachable.  True when p was dropped.
 bool after_unconditional_branch(IC *p) {
   IC *bra = last_ic;
   if (!bra || bra->code != IC_BRA) return false;
   IC *cond = bra->prev;
-  if (p->code == IC_LABEL && cond && is_cond_branch_code(cond->code) && cond->typf == p->typf) {
+  if (p->code == IC_LABEL && cond && is_cond_branch_code(cond->code) && cond->typf == p->typf &&
+      branch_complement_allowed(cond)) {
     if (trace())
       std::printf("%s l%d;%s l%d; substituted\n", ic_names[cond->code], cond->typf, ic_names[bra->code], bra->typf);
     cond->code = complement_branch(cond->code);

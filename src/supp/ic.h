@@ -58,6 +58,11 @@ extern const char *const ic_names[LAST_NODE_CODE + 1];   // printed names
 inline bool is_branch_code(int c) { return c >= IC_BEQ && c <= IC_BRA; }
 inline bool is_cond_branch_code(int c) { return c >= IC_BEQ && c <= IC_BGT; }
 inline int complement_branch(int c) { return (c % 2 == 0) ? c + 1 : c - 1; }
+struct IC;
+// Whether the conditional branch may become its complement: not a relational
+// branch after a floating comparison, where an unordered result (a NaN) takes
+// neither a branch nor its complement.
+bool branch_complement_allowed(const IC *branch);
 
 // ---- IC record ------------------------------------------------------------------
 struct varlist {         // entry of a change, use or call-target list
