@@ -292,6 +292,7 @@ void reset_pass_state(FILE *f, int pass) {
   cg.interrupt = kept.interrupt;
   cg.has_calls = kept.has_calls;
   cg.result_reg = kept.result_reg;
+  cg.result_bytes = kept.result_bytes;
   cg.preserve_acc_prologue = kept.preserve_acc_prologue;
   cg.incoming_acc = kept.incoming_acc;
   cg.used_mask = kept.used_mask;
@@ -354,6 +355,7 @@ void setup_function(IC *first, var_desc *function, int64_t frame_size) {
   cg.has_calls = has_any_call(first);
   const type_desc *ft = function->vtyp;
   cg.result_reg = ft && ft->next ? return_register(ft->next) : 0;
+  cg.result_bytes = cg.result_reg ? type_size(ft->next) : 0;
   fi_of(function)->flags |= 0;  // the record exists from here on
   function->flags |= V_GENERATED;
   cg.incoming_acc = accumulator_arrives_live(first);

@@ -51,6 +51,7 @@ struct cg_state {
   bool interrupt = false;       // kept
   bool has_calls = false;       // kept
   int result_reg = 0;           // register of the function's result (kept)
+  int64_t result_bytes = 0;     // its size (kept)
   const char *ret_text = "\trtl\n";
   int return_label = 0;
   bool a8 = false, x8 = false;

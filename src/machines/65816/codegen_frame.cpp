@@ -79,6 +79,16 @@ void write_stubs() {
   cg.stubs.clear();
 }
 
+// Zero-page registers that carry the function's result out (floating results
+// in r0 and up with oldfp): restoring them in the epilogue would undo it.
+bool holds_result(int k) {
+  int first = cg.result_reg >= R_ZP0 && cg.result_reg < R_ZP0 + ZP_REGS ? cg.result_reg - R_ZP0
+            : cg.result_reg >= R_ZPPAIR0 && cg.result_reg < R_BTMP0 ? 2 * (cg.result_reg - R_ZPPAIR0) : -1;
+  if (first < 0) return false;
+  int64_t count = (cg.result_bytes + 1) / 2;
+  return k >= first && k < first + count;
+}
+
 }  // namespace
 
 void count_saved_registers() {
@@ -86,7 +96,7 @@ void count_saved_registers() {
   for (int k = 0; k < ZP_REGS; k++) {
     int r = zp_reg(k);
     bool used = cg.used_zp[r];
-    bool save = used && !regscratch[r];
+    bool save = used && !regscratch[r] && !holds_result(k);
     if (cg.frame_reg == FRAME_FP && (k == 26 || k == 27)) save = true;
     if (cg.interrupt) {
       if (k >= 28) save = false;
