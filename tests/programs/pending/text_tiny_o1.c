@@ -1,3 +1,4 @@
-/* text.c in the tiny model with the optimizer: crashes (brk at $000001) when main gets
-   its variables in registers (passes with -disable=4096, and each half of main passes). */
+/* text.c in the tiny model with the optimizer: when main gets its variables in registers
+   the letter counts stay 0 and main returns to $000001 (passes with -disable=4096;
+   each half of main passes on its own). */
 #include "../text.c"
