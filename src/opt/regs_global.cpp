@@ -88,15 +88,18 @@ void note_register_operand(bool *used, const operand &o) {
 }
 
 // The code generator takes its temporaries from the highest free scratch
-// register of the size it needs (beyond its private ones); one register of
-// every size stays out of the allocation for it, so that it never has to
+// register of the size it needs (beyond its private ones); two registers of
+// every size stay out of the allocation for it, so that it never has to
 // push an allocated register to get one.
 void leave_temporaries(bool *used) {
+  // One IC may need a temporary for each of its operands (locals beyond the
+  // reach of stack-relative addressing), so two of each size stay free.
   for (int bytes = 1; bytes <= 8; bytes++) {
-    for (int r = MAXR; r >= 1; r--) {
-      if (regsize[r] != bytes || !regscratch[r] || regsa[r]) continue;
+    int left = 0;
+    for (int r = MAXR; r >= 1 && left < 2; r--) {
+      if (regsize[r] != bytes || !regscratch[r] || regsa[r] || used[r]) continue;
       mark_register(used, r);
-      break;
+      ++left;
     }
   }
 }
