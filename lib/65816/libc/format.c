@@ -1,4 +1,4 @@
-/* The formatter of the printf family: parses each conversion specification and
+/* The formatter of the printf family: parses each conversion directive and
    writes integers, characters, strings and pointers; floating conversions go to a
    formatter that the caller chooses, so that programs without them do not link the
    floating code. Values are converted in 16-bit arithmetic when they fit, in 32-bit
@@ -309,7 +309,7 @@ static const char *parse_length(const char *p, struct __spec *spec)
     }
 }
 
-/* Parses the specification after a %; returns the position after it. A * takes
+/* Parses the conversion directive after a %; returns the position after it. A * takes
    an int argument: a negative width means the - flag, a negative precision none. */
 static const char *parse_spec(const char *p, struct __spec *spec, va_list *args)
 {

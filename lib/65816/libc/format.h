@@ -1,5 +1,5 @@
 /* The formatted-output machinery shared by the printf family (internal to the C
-   library): the sink the text goes to, the parsed conversion specification and the
+   library): the sink the text goes to, the parsed conversion directive and the
    three formatters of increasing size. */
 #ifndef _LIBC_FORMAT_H
 #define _LIBC_FORMAT_H
@@ -25,7 +25,7 @@ void __sink_text(struct __sink *out, const char *text, int n);
 /* Ends a buffer with its zero byte; returns the count. */
 int __sink_finish(struct __sink *out);
 
-/* Flag bits of a conversion specification. */
+/* Flag bits of a conversion directive. */
 #define __F_LEFT  0x01 /* - */
 #define __F_PLUS  0x02 /* + */
 #define __F_SPACE 0x04 /* space */
