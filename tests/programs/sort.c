@@ -3,41 +3,7 @@
    sort_tiny, sort_huge, sort_o2 and sort_sc build this file with other options. */
 #include <stdint.h>
 
-int putchar(int);
-
-void print_str(const char *s)
-{
-    while (*s)
-        putchar(*s++);
-}
-
-void print_uint(uint32_t v)
-{
-    char digits[10];
-    int n = 0;
-    do {
-        digits[n++] = (char)('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    while (n > 0)
-        putchar(digits[--n]);
-}
-
-void print_int(int32_t v)
-{
-    if (v < 0) {
-        putchar('-');
-        print_uint(0 - (uint32_t)v);
-    } else {
-        print_uint((uint32_t)v);
-    }
-}
-
-void print_hex(uint32_t v, int digits)
-{
-    while (digits-- > 0)
-        putchar("0123456789abcdef"[(v >> (digits * 4)) & 15]);
-}
+#include "print_helpers.h"
 
 #define COUNT 300
 

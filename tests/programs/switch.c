@@ -3,35 +3,7 @@
    on 32-bit and on 64-bit values and nested switches (Duff's device is in duff.c). */
 #include <stdint.h>
 
-int putchar(int);
-
-void print_str(const char *s)
-{
-    while (*s)
-        putchar(*s++);
-}
-
-void print_uint(uint32_t v)
-{
-    char digits[10];
-    int n = 0;
-    do {
-        digits[n++] = (char)('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    while (n > 0)
-        putchar(digits[--n]);
-}
-
-void print_int(int32_t v)
-{
-    if (v < 0) {
-        putchar('-');
-        print_uint(0 - (uint32_t)v);
-    } else {
-        print_uint((uint32_t)v);
-    }
-}
+#include "print_helpers.h"
 
 static int roman_value(char c)
 {
