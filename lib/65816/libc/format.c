@@ -283,7 +283,7 @@ static int parse_decimal(const char **p)
     return value;
 }
 
-static const char *parse_length(const char *p, struct __spec *spec)
+const char *__parse_length(const char *p, struct __spec *spec)
 {
     spec->length = __LEN_INT;
     switch (*p) {
@@ -337,7 +337,7 @@ static const char *parse_spec(const char *p, struct __spec *spec, va_list *args)
             spec->precision = parse_decimal(&p);
         }
     }
-    p = parse_length(p, spec);
+    p = __parse_length(p, spec);
     spec->conversion = *p;
     return *p ? p + 1 : p;
 }

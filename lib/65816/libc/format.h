@@ -52,6 +52,10 @@ struct __spec {
    left (spaces, or zeros after the sign and prefix with the 0 flag), `sign` (0 for
    none), `prefix` (e.g. "0x", may be empty) and `zeros` leading zeros. Returns the
    spaces still due after the body (the - flag). */
+/* Reads the length modifier at p (hh, h, l, ll, j, z, t, L; none is int) into
+   spec->length; returns the position after it.  Shared with the scanf family. */
+const char *__parse_length(const char *p, struct __spec *spec);
+
 int __pad_before(struct __sink *out, const struct __spec *spec, int sign, const char *prefix,
                  int zeros, int body_length);
 

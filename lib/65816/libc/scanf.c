@@ -331,42 +331,6 @@ static const char *parse_scan_set(const char *p, struct scan_set *set)
 
 /* ---- the format ---- */
 
-/* The length modifier of z and t: that of the type's size. */
-static int length_of_size(size_t size)
-{
-    if (size == sizeof(long long))
-        return __LEN_LLONG;
-    if (size == sizeof(long))
-        return __LEN_LONG;
-    return __LEN_INT;
-}
-
-static const char *parse_length(const char *p, struct __spec *spec)
-{
-    spec->length = __LEN_INT;
-    switch (*p) {
-    case 'h':
-        if (p[1] == 'h') {
-            spec->length = __LEN_CHAR;
-            return p + 2;
-        }
-        spec->length = __LEN_SHORT;
-        return p + 1;
-    case 'l':
-        if (p[1] == 'l') {
-            spec->length = __LEN_LLONG;
-            return p + 2;
-        }
-        spec->length = __LEN_LONG;
-        return p + 1;
-    case 'j': spec->length = __LEN_LLONG; return p + 1;
-    case 'z': spec->length = length_of_size(sizeof(size_t)); return p + 1;
-    case 't': spec->length = length_of_size(sizeof(ptrdiff_t)); return p + 1;
-    case 'L': spec->length = __LEN_LDBL; return p + 1;
-    default: return p;
-    }
-}
-
 /* The width stops growing at 9999, so that no 16-bit int overflows. */
 static const char *parse_width_and_length(const char *p, struct __spec *spec)
 {
@@ -374,7 +338,7 @@ static const char *parse_width_and_length(const char *p, struct __spec *spec)
     for (; *p >= '0' && *p <= '9'; ++p)
         if (spec->width < 1000)
             spec->width = spec->width * 10 + (*p - '0');
-    return parse_length(p, spec);
+    return __parse_length(p, spec);
 }
 
 static int scan_percent(struct scanner *in)
