@@ -34,7 +34,8 @@ def main():
             if done.returncode != 0 or done.stderr:
                 sys.stderr.write(f"{os.path.basename(step[0])} failed ({done.returncode}):\n{done.stderr}")
                 return 1
-        ran = subprocess.run([os.path.join(args.bindir, "ksim"), image], capture_output=True)
+        ran = subprocess.run([os.path.join(args.bindir, "ksim"), "--max-cycles", "100000000", image],
+                             capture_output=True)
     if ran.returncode != 0 or ran.stdout != expected:
         sys.stderr.write(f"exit status {ran.returncode}, output {ran.stdout!r}, expected {expected!r}\n"
                          + ran.stderr.decode(errors="replace"))

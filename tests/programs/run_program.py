@@ -8,6 +8,7 @@ Files beside the program give what to expect (all optional):
   NAME.args      program arguments, one per line
   NAME.stdin     standard input
   NAME.opts      further kd options (for example -mtiny -sc)
+  NAME.levels    optimization levels to run at, e.g. "0 1 4" (one ctest each)
 Exits 0 when the output and status match, else 1 with the differences."""
 
 import argparse
@@ -15,6 +16,9 @@ import os
 import subprocess
 import sys
 import tempfile
+
+
+MAX_CYCLES = 500_000_000
 
 
 def sidecar(program, extension, binary=False):
@@ -28,6 +32,7 @@ def sidecar(program, extension, binary=False):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bindir", required=True)
+    parser.add_argument("--level", help="optimization level given to kd before NAME.opts")
     parser.add_argument("program")
     args = parser.parse_args()
     program = args.program
@@ -38,6 +43,8 @@ def main():
         run_args.pop()
     stdin = sidecar(program, ".stdin", binary=True) or b""
     options = (sidecar(program, ".opts") or "").split()
+    if args.level is not None:
+        options = [f"-O{args.level}", *options]
     kd = os.path.join(args.bindir, "kd")
     with tempfile.TemporaryDirectory(prefix="kelp-program-") as workdir:
         image = os.path.join(workdir, "program.img")
@@ -46,7 +53,8 @@ def main():
         if built.returncode != 0:
             sys.stderr.write("kd failed:\n" + built.stderr.decode(errors="replace"))
             return 1
-        ksim = [os.path.join(args.bindir, "ksim")]
+        # A miscompiled loop must fail, not hang the run.
+        ksim = [os.path.join(args.bindir, "ksim"), "--max-cycles", str(MAX_CYCLES)]
         if "-snes-muldiv" in options:
             ksim.append("--snes-math")
         ran = subprocess.run([*ksim, image, *run_args], input=stdin, capture_output=True)
