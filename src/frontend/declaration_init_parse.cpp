@@ -449,11 +449,13 @@ void continue_designated(const std::vector<designated_level> &path) {
 // its `}` (braced) or until it is full.
 void element_run(type_desc *t, InitEntry **list, bool braced, int64_t pos, int64_t count) {
   InitEntry *hint = nullptr;
-  while (!end_of_input && !at_kind(tok_rbrace)) {
+  // An expression read ahead (pending_tree) is the next element even when
+  // the `}` after it is already the current token.
+  while (pending_tree || (!end_of_input && !at_kind(tok_rbrace))) {
     InitEntry *e = nullptr;
     type_desc *et = nullptr;
     std::vector<designated_level> path;
-    if (at_designator()) {
+    if (!pending_tree && at_designator()) {
       if (!braced) break;
       hint_list = list;
       hint_entry = hint;

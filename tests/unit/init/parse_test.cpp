@@ -132,6 +132,9 @@ TEST_F(ParseTest, StructuresAndUnions) {
       {point, "{ .y = 2, .x = 1 }", "0=1 1=2", ""},
       {outer, "{1, .b = 3}", "0={0=1} 1=3", ""},
       {outer, "{1, 2, 3, 4, 5}", "0={0=1 1=2} 1=3 2={0=4 1=5}", ""},
+      // The last value opens an elided aggregate right before the `}`.
+      {outer, "{1, 2, 3, 4}", "0={0=1 1=2} 1=3 2={0=4}", ""},
+      {outer, "{1}", "0={0=1}", ""},
       {outer, "{{1}, 3, {.y = 5}}", "0={0=1} 1=3 2={1=5}", ""},
       {outer, "{.p.y = 7, .a[1] = 8}", "0={1=8} 2={1=7}", ""},
       {either, "{5}", "0=5", ""},
