@@ -157,9 +157,16 @@ var_desc *redeclare(var_desc *old, type_desc *t, int sc, const DeclSpec &ds, boo
   return old;
 }
 
-// The __attr and __reg of the specifiers go with the declared type.
+bool ends_with(const char *text, const std::string &tail) {
+  size_t n = text ? strlen(text) : 0;
+  return n >= tail.size() && tail.compare(0, tail.size(), text + n - tail.size()) == 0;
+}
+
+// The __attr of the specifiers is on the base type already (base_type_of);
+// a function carries it as well, where its function attributes are read.
+// The __reg of the specifiers goes with the declared type.
 void apply_type_attributes(type_desc *t, const DeclSpec &ds) {
-  if (!ds.attr.empty()) {
+  if (!ds.attr.empty() && is_function(t) && !ends_with(t->attr, ds.attr)) {  // not a function typedef's own node
     char *joined = join_texts(t->attr, ds.attr.c_str());
     myfree(t->attr);
     t->attr = joined;

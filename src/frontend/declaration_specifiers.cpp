@@ -10,6 +10,7 @@
 #include "machines/target.h"
 #include "main/diag.h"
 #include "main/settings.h"
+#include "supp/memory.h"
 #include "supp/types.h"
 
 using namespace decl_detail;
@@ -324,11 +325,24 @@ void decl_specifiers(DeclSpec &ds) {
   if (debug_mask & 2) printf("typ:%d\n", ds.typf);
 }
 
+// The attribute text of the specifiers belongs to the specified type, as it
+// would through a typedef name: `__near char *p` points to near chars.
 type_desc *base_type_of(const DeclSpec &ds) {
-  if (ds.type) return clone_typ(ds.type);
-  int typf = ds.typf;
-  if (type_code_of(typf) == 0) typf |= T_INT;
-  return new_type(typf, nullptr);
+  type_desc *t;
+  if (ds.type) {
+    t = clone_typ(ds.type);
+  } else {
+    int typf = ds.typf;
+    if (type_code_of(typf) == 0) typf |= T_INT;
+    t = new_type(typf, nullptr);
+  }
+  if (!ds.attr.empty()) {
+    std::string joined = t->attr ? t->attr : "";
+    joined += ds.attr;
+    myfree(t->attr);
+    t->attr = mystrdup(joined.c_str());
+  }
+  return t;
 }
 
 type_desc *type_name() {
