@@ -8,6 +8,7 @@
 #include "frontend/declaration_function.h"
 #include "frontend/declaration_init.h"
 #include "frontend/declaration_symbols.h"
+#include "frontend/parse_expr.h"
 #include "frontend/token_stream.h"
 #include "main/diag.h"
 #include "main/function_info.h"
@@ -194,6 +195,16 @@ bool one_declarator(DeclSpec &ds, bool external, bool *ended) {
   return true;
 }
 
+// After a complete declaration whose `;` is missing: whether the current
+// token can begin what may follow it (a declaration at file scope, a
+// declaration or statement in a block, the rest of a for clause), so that
+// parsing goes on there.
+bool can_follow_declaration(bool external) {
+  if (end_of_input || at_identifier()) return true;
+  if (external) return false;
+  return at_kind(tok_lbrace) || at_kind(tok_rbrace) || parse_expr_detail::starts_expression();
+}
+
 }  // namespace
 
 void declaration(int context) {
@@ -210,9 +221,12 @@ void declaration(int context) {
     skip_declaration_rest(external);
     return;
   }
-  bool ended = false;
+  bool ended = false, complete = true;
   for (;;) {
-    if (!one_declarator(ds, external, &ended)) break;
+    if (!one_declarator(ds, external, &ended)) {
+      complete = ended;
+      break;
+    }
     if (!accept(tok_comma)) break;
   }
   freetyp(ds.type);
@@ -222,5 +236,7 @@ void declaration(int context) {
     return;
   }
   error(54);
+  if (complete && can_follow_declaration(external)) return;  // as if the `;` had been there
+  if (complete) error(35);
   skip_declaration_rest(external);
 }

@@ -27,6 +27,7 @@ constexpr int MSG_PARAMETER_STORAGE_CLASS = 122;
 constexpr int MSG_CONFLICTS_WITH_PROTOTYPE = 123;
 constexpr int MSG_PARAMETER_DEFAULTS_TO_INT = 124;
 constexpr int MSG_NO_SPECIFIER = 125;
+constexpr int MSG_NO_DECLARATION_SPECIFIERS = 35;
 constexpr int MSG_NO_DECLARATOR = 126;
 constexpr int MSG_REG_IN_OLD_STYLE = 219;
 
@@ -99,11 +100,13 @@ bool old_style_declaration(std::vector<parameter> &list) {
     }
   }
   freetyp(ds.type);
-  if (!accept(tok_semicolon)) {
-    error(54);
-    skip_declaration_rest();
-  }
-  return true;
+  // Without its `;` the declaration still ends here when what follows is
+  // the next declaration or the body; anything else is an error.
+  if (accept(tok_semicolon)) return true;
+  error(54);
+  if (at_kind(tok_lbrace) || at_identifier()) return true;
+  error(MSG_NO_DECLARATION_SPECIFIERS);
+  return false;
 }
 
 void read_old_style_declarations(std::vector<parameter> &list) {

@@ -206,10 +206,9 @@ void member_declaration(member_list &l) {
     } while (accept(tok_comma));
   }
   freetyp(ds.type);
-  if (!accept(tok_semicolon)) {
-    error(54);
-    skip_declaration_rest();
-  }
+  // Without its `;` the member declaration still ends here: the body's loop
+  // reads the next member or reports what cannot begin one.
+  if (!accept(tok_semicolon)) error(54);
 }
 
 // Warnings about padding and alignment of a struct as it will be laid out.
