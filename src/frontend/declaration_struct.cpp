@@ -141,6 +141,13 @@ void add_member(member_list &l, const char *name, type_desc *t, int bit_offset, 
   l.members.push_back(m);
 }
 
+// A complete enumeration without negative enumerators: its bit-fields are
+// unsigned, so that the largest enumerator of a just wide enough field reads
+// back as itself.
+bool is_unsigned_enumeration(const type_desc *t) {
+  return type_code_of(t->flags) == T_ENUM && t->exact && sd_complete(t->exact) && !sd_negative_enumerator(t->exact);
+}
+
 // One declarator of a member declaration (the specifiers already read).
 void member_declarator(member_list &l, const DeclSpec &ds) {
   char name[IDENTIFIER_BUFFER_SIZE] = "";
@@ -152,6 +159,7 @@ void member_declarator(member_list &l, const DeclSpec &ds) {
       freetyp(t);
       t = new_type(T_INT, nullptr);
     }
+    if (is_unsigned_enumeration(t)) t->flags |= Q_UNSIGNED;
     note_name(l, name);
     if (width == 0) {
       l.in_unit = false;  // an unnamed zero-width bit-field closes the unit
@@ -323,7 +331,10 @@ void enumerator(type_desc *enum_type, int64_t &next_value) {
   if (find_var_here(name)) error(17, name);
   type_desc *t = clone_typ(enum_type);
   t->flags |= Q_CONST;
-  add_var(name, t, 0, constant_list(next_value));
+  InitEntry *value = constant_list(next_value);
+  load_constant(&value->val, T_INT);
+  if (mirrors.vmax < 0) set_sd_negative_enumerator(enum_type->exact);  // the value as an int
+  add_var(name, t, 0, value);
   next_value += 1;
 }
 

@@ -83,6 +83,10 @@ struct_desc *add_sd(struct_desc *sd, int kind);
 int sd_kind(const struct_desc *sd);          // 0 for a descriptor not entered
 bool sd_complete(const struct_desc *sd);     // the body has been read
 void set_sd_complete(struct_desc *sd);
+// Enumerations: whether one of the enumerators is negative (a bit-field of
+// an enumeration without one is unsigned, so that every value fits back).
+void set_sd_negative_enumerator(struct_desc *sd);
+bool sd_negative_enumerator(const struct_desc *sd);
 // Tag name of a declaration: "" when untagged, "<prototype-only>" once the
 // tag's scope (a prototype or function) has been closed.
 const char *sd_tag_name(const struct_desc *sd);
@@ -240,6 +244,7 @@ struct sd_info {
   int kind = 0;
   bool complete = false;
   const char *tag = "";
+  bool negative_enumerator = false;  // an enumeration with a value below 0
 };
 
 constexpr int REGISTER_SLOTS = 62;  // registers 0..61

@@ -53,6 +53,15 @@ void set_sd_complete(struct_desc *sd) {
   if (sd_info *i = info_of(sd)) i->complete = true;
 }
 
+void set_sd_negative_enumerator(struct_desc *sd) {
+  if (sd_info *i = info_of(sd)) i->negative_enumerator = true;
+}
+
+bool sd_negative_enumerator(const struct_desc *sd) {
+  const sd_info *i = info_of(sd);
+  return i && i->negative_enumerator;
+}
+
 const char *sd_tag_name(const struct_desc *sd) {
   const sd_info *i = info_of(sd);
   return i ? i->tag : "";
