@@ -2,8 +2,8 @@
    size_t is the type of sizeof: unsigned int, unsigned long in the huge model.
    ptrdiff_t is the type of a pointer difference: int for the 2-byte near pointers of
    the tiny model, long for the far and huge pointers of the large and huge models.
-   wchar_t is a 16-bit unsigned type; note that kelp stores wide character and string
-   literals like narrow ones (one byte per character). */
+   wchar_t is a 16-bit unsigned type: a wide character constant L'c' has that type, and a
+   wide string literal L"..." is an array of wchar_t holding whole 16-bit characters. */
 #ifndef _STDDEF_H
 #define _STDDEF_H
 

@@ -95,6 +95,7 @@ ExprNode *copy_tree(const ExprNode *n) {
 
 const char *node_kind_name(int kind) {
   if (kind >= 0 && kind <= LAST_NODE_CODE && ic_names[kind]) return ic_names[kind];
+  if (kind == NODE_UNARY_PLUS) return "unary-plus";
   return "strange";
 }
 

@@ -15,6 +15,7 @@ struct ExprNode;
 // Node kinds besides the IC codes (supp/ic.h) that occur only in trees.
 constexpr int NODE_COMPOUND_LITERAL = 99;  // (type){...}
 constexpr int NODE_REINTERPRET = 100;      // left operand's value under the node's type
+constexpr int NODE_UNARY_PLUS = 101;       // +x: the typing replaces it by the promoted value
 
 // One argument of a call, in source order.
 struct ArgEntry {

@@ -191,17 +191,13 @@ ExprNode *unary_expression() {
   };
   static const Prefix prefixes[] = {
       {tok_minus, IC_NEG}, {tok_not, IC_NEGATE},       {tok_tilde, IC_NOT},
-      {tok_and, IC_ADDRESS}, {tok_star, IC_DREF_POINTER},
+      {tok_and, IC_ADDRESS}, {tok_star, IC_DREF_POINTER}, {tok_plus, NODE_UNARY_PLUS},
   };
   for (const Prefix &p : prefixes)
     if (at(p.token)) {
       advance();
       return make_node(p.kind, cast_expression(), nullptr);
     }
-  if (at(tok_plus)) {
-    advance();
-    return cast_expression();
-  }
   if (at(tok_plus_plus) || at(tok_minus_minus)) {
     int kind = at(tok_plus_plus) ? IC_PREINC : IC_PREDEC;
     advance();

@@ -33,8 +33,10 @@ void free_expression_tree(ExprNode *tree);
 // ---- shared by the parser's files (not for other modules) -------------------------
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "supp/const.h"
+#include "supp/types.h"
 
 namespace parse_expr_detail {
 
@@ -47,14 +49,22 @@ struct NumericConstant {
 // Converts the text of a number token, reporting its messages.
 NumericConstant numeric_constant(const std::string &text);
 
+// Type word of wchar_t, the element of wide literals: unsigned short.
+constexpr int WCHAR_TYPE = T_SHORT | Q_UNSIGNED;
+
+// Whether a character constant or string literal token has the `L` prefix.
+bool is_wide_literal(const std::string &text);
+
 // Appends the characters of one character constant or string literal token
 // (prefix `L` and quotes included in `text`), escapes resolved and mapped to
-// the target character set, to `out`.  Reports a missing closing quote.
-void decode_literal(const std::string &text, std::string &out);
+// the target character set, to `out`.  A `wide` literal holds whole wchar_t
+// values (and universal character names); a narrow one holds bytes.
+// Reports a missing closing quote.
+void decode_literal(const std::string &text, bool wide, std::vector<uint32_t> &out);
 
 // Value of a character constant's characters (first character in the lowest
-// byte), with the multiple-characters warning.
-int64_t character_value(const std::string &chars);
+// byte, or the lowest wchar_t when `wide`), with the multiple-characters warning.
+int64_t character_value(const std::vector<uint32_t> &chars, bool wide);
 
 // ---- tokens (every test skips white space and pragmas first) ----
 bool at(int kind);                // false at the end of input
@@ -68,7 +78,7 @@ ExprNode *make_node(int kind, ExprNode *left, ExprNode *right);
 ExprNode *make_constant(int typf, const const_record &value);
 ExprNode *make_int_node(int typf, int64_t value);
 ExprNode *make_name_node(int kind, const char *name);  // identifier (46) or member (49)
-ExprNode *make_string_node(const std::string &chars);
+ExprNode *make_string_node(const std::vector<uint32_t> &chars, bool wide);  // array of char or wchar_t
 ExprNode *make_typed_node(int kind, type_desc *type, ExprNode *left);  // cast, compound literal
 // Appends an argument to a call; `tail` is the caller's cursor (start: nullptr).
 void append_argument(ExprNode *call, ArgEntry *&tail, ExprNode *argument);

@@ -31,10 +31,11 @@ ExprNode *make_name_node(int kind, const char *name) {
   return n;
 }
 
-// Kind 48: array of char of length (characters + 1), marked as a string
-// constant, with every character and the final zero in its constant list.
-ExprNode *make_string_node(const std::string &chars) {
-  int char_type = unsigned_char ? (T_CHAR | Q_UNSIGNED) : T_CHAR;
+// Kind 48: array of char (wchar_t when wide) of length (characters + 1),
+// marked as a string constant, with every character and the final zero in
+// its constant list.
+ExprNode *make_string_node(const std::vector<uint32_t> &chars, bool wide) {
+  int char_type = wide ? WCHAR_TYPE : unsigned_char ? (T_CHAR | Q_UNSIGNED) : T_CHAR;
   ExprNode *n = new_node(IC_STRING, nullptr, nullptr);
   n->ntyp = new_typ();
   n->ntyp->flags = T_ARRAY | Q_STRINGCONST;
@@ -45,7 +46,7 @@ ExprNode *make_string_node(const std::string &chars) {
   for (size_t i = 0; i <= chars.size(); ++i) {
     auto *e = static_cast<InitEntry *>(mymalloc(sizeof(InitEntry)));
     *e = InitEntry{};
-    int c = i < chars.size() ? static_cast<unsigned char>(chars[i]) : 0;
+    int64_t c = i < chars.size() ? static_cast<int64_t>(chars[i]) : 0;
     e->val = make_int_constant(c, char_type);
     e->idx = static_cast<int64_t>(i);
     *tail = e;

@@ -22,21 +22,28 @@ ExprNode *number() {
   return make_constant(nc.typf, nc.value);
 }
 
+// A wide character constant has the type wchar_t, a narrow one int.
 ExprNode *character_constant() {
-  std::string chars;
-  decode_literal(current_token.text, chars);
+  bool wide = is_wide_literal(current_token.text);
+  std::vector<uint32_t> chars;
+  decode_literal(current_token.text, wide, chars);
   advance();
-  return make_int_node(Q_CONST | T_INT, character_value(chars));
+  return make_int_node(Q_CONST | (wide ? WCHAR_TYPE : T_INT), character_value(chars, wide));
 }
 
-// Adjacent string literals form one string.
+// Adjacent string literals form one string, a wide one if any of them is.
+// Each literal is decoded as it comes (its messages at its own place): the
+// bytes of a narrow one become wide characters of the same value.
 ExprNode *string_literal() {
-  std::string chars;
+  std::vector<uint32_t> chars;
+  bool wide = false;
   while (at(tok_string)) {
-    decode_literal(current_token.text, chars);
+    bool this_wide = is_wide_literal(current_token.text);
+    decode_literal(current_token.text, this_wide, chars);
+    wide = wide || this_wide;
     advance();
   }
-  return make_string_node(chars);
+  return make_string_node(chars, wide);
 }
 
 // `__maskm_N_name` names variant N of `name`: "name.N".  Other names stay.

@@ -106,10 +106,15 @@ int word_of(const ExprNode *n);             // type code and unsigned bit of a t
 
 // Operands (type_expr_ops.cpp).
 int value_operand(ExprNode *x, const type_desc *ctx = nullptr);  // typed and decayed
+// Type word of a typed operand's value: an unsigned bit-field narrower than
+// int counts as int (value_operand wraps such a field in a cast to int).
+int value_word(const ExprNode *x);
+void promote_bitfield_value(ExprNode *x);
 bool incomplete(const type_desc *t);        // void, or a struct/union without body
 void convert_node(ExprNode *n, const type_desc *t);  // to scalar type t (constants in place)
 // Unary operators, access and casts (type_expr_access.cpp).
 int type_unary(ExprNode *n);
+int type_unary_plus(ExprNode *n);
 int type_increment(ExprNode *n);
 int type_dereference(ExprNode *n);
 int type_address(ExprNode *n);

@@ -48,6 +48,26 @@ int type_unary(ExprNode *n) {
   return 1;
 }
 
+// +x is the value of x after the integer promotions, never an lvalue.
+int type_unary_plus(ExprNode *n) {
+  ExprNode *l = n->left;
+  if (!value_operand(l)) return 0;
+  if (!arith(node_code(l))) {
+    error(107);
+    return 0;
+  }
+  int word = promote(l->ntyp->flags) & ~Q_VOLATILE;
+  if (word_of(l) != word) {
+    type_desc *t = make_type(word);
+    convert_node(l, t);
+    freetyp(t);
+  }
+  n->left = nullptr;
+  move_node(n, l);
+  n->lvalue = 0;
+  return 1;
+}
+
 int type_increment(ExprNode *n) {
   ExprNode *l = n->left;
   if (!l || !type_node(l, nullptr)) return 0;

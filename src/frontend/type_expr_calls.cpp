@@ -90,6 +90,7 @@ int typed_argument(ExprNode *a, const type_desc *ctx) {
 // Arguments of a call without prototype, or beyond `...`.
 int promoted_argument(ExprNode *a) {
   if (!typed_argument(a, nullptr)) return 0;
+  promote_bitfield_value(a);
   if (is_arith_code(code_of(a->ntyp))) convert_argument(a, default_promotion(a->ntyp->flags) & ~Q_VOLATILE);
   return 1;
 }

@@ -47,19 +47,29 @@ const ExprNode *take_argument(format_scan &s) {
   return a;
 }
 
+// ptrdiff_t of the memory model: the type of the difference of two default
+// data pointers, int for near pointers and long for the wider kinds.
+int ptrdiff_code() {
+  type_desc *c = make_type(T_CHAR);
+  int kind = pointer_kind_of_type(c);
+  freetyp(c);
+  return kind == T_NPOINTER ? T_INT : T_LONG;
+}
+
 // Type code that a length modifier names for integers.
 int modifier_code(const std::string &mod) {
   if (mod == "hh") return T_CHAR;
   if (mod == "h") return T_SHORT;
-  if (mod == "l" || mod == "t") return T_LONG;
+  if (mod == "l") return T_LONG;
   if (mod == "ll" || mod == "j") return T_LLONG;
   if (mod == "z") return type_code_of(target_size_type);
+  if (mod == "t") return ptrdiff_code();
   return T_INT;
 }
 
 uint64_t modifier_bit(const std::string &mod) {
   if (mod == "h") return 2;
-  if (mod == "l" || mod == "t" || (mod == "z" && type_code_of(target_size_type) == T_LONG)) return 4;
+  if ((mod == "z" || mod == "t" || mod == "l") && modifier_code(mod) == T_LONG) return 4;
   if (mod == "ll" || mod == "j") return 8;
   if (mod == "hh") return 0x800000;
   return 0;

@@ -19,12 +19,34 @@ namespace typing_detail {
 
 int word_of(const ExprNode *n) { return n->ntyp->flags & (TYPE_MASK | Q_UNSIGNED); }
 
+// An unsigned bit-field narrower than int holds only values that int can
+// represent, so its value promotes to int, like an unsigned char.  A field of
+// int's full width stays unsigned; long fields keep their own type.
+bool narrow_unsigned_bitfield(const ExprNode *x) {
+  if (x->kind != IC_BITFIELD || !x->ntyp || !(x->ntyp->flags & Q_UNSIGNED)) return false;
+  int c = type_code_of(x->ntyp->flags);
+  if (c != T_CHAR && c != T_SHORT && c != T_INT) return false;
+  return x->bfwidth < sizetab[T_INT] * char_bit;
+}
+
+int value_word(const ExprNode *x) {
+  int t = x->ntyp->flags;
+  return narrow_unsigned_bitfield(x) ? T_INT | (t & Q_VOLATILE) : t;
+}
+
+void promote_bitfield_value(ExprNode *x) {
+  if (!narrow_unsigned_bitfield(x)) return;
+  wrap_node(x, IC_CAST);
+  set_type_word(x, T_INT);
+}
+
 // Types an operand used as a value (arrays and functions decay).
 // A missing operand (left by the parser's error recovery) fails quietly.
 int value_operand(ExprNode *x, const type_desc *ctx) {
   if (!x) return 0;
   if (!type_node(x, ctx)) return 0;
   decay(x);
+  promote_bitfield_value(x);
   return 1;
 }
 
@@ -116,7 +138,7 @@ int type_assignment(ExprNode *n) {
 
 // ---- arithmetic ------------------------------------------------------------------------
 int shift_type(const ExprNode *l, const type_desc *ctx, int kind) {
-  int lt = l->ntyp->flags;
+  int lt = value_word(l);
   int c = type_code_of(lt);
   // A narrow left operand stays narrow when the target shifts it directly and
   // the value goes to an object no wider than it.
@@ -287,7 +309,7 @@ void convert_operands(ExprNode *n, bool compound) {
 int additive(ExprNode *n) {
   int lc = node_code(n->left), rc = node_code(n->right);
   if (arith(lc) && arith(rc)) {
-    set_type_word(n, usual_conversions(n->left->ntyp->flags, n->right->ntyp->flags));
+    set_type_word(n, usual_conversions(value_word(n->left), n->right->ntyp->flags));
     convert_operands(n, compound_operator);
     return 1;
   }
@@ -324,7 +346,7 @@ int type_binary(ExprNode *n, const type_desc *ctx, bool left_typed, bool compoun
   if (!ok) return 0;
   n->sidefx = l->sidefx | r->sidefx;
   int lc = node_code(l), rc = node_code(r);
-  int lt = l->ntyp->flags, rt = r->ntyp->flags;
+  int lt = value_word(l), rt = r->ntyp->flags;
   switch (n->kind) {
     case IC_OR: case IC_EOR: case IC_AND:
       if (!integer(lc) || !integer(rc)) {
@@ -511,6 +533,7 @@ int type_node(ExprNode *n, const type_desc *ctx) {
     case IC_LT: case IC_LE: case IC_GT: case IC_GE:
       return type_chain(n, ctx);
     case IC_NEGATE: case IC_NOT: case IC_NEG: return n->left ? type_unary(n) : 0;
+    case NODE_UNARY_PLUS: return n->left ? type_unary_plus(n) : 0;
     case IC_PREINC: case IC_POSTINC: case IC_PREDEC: case IC_POSTDEC: return type_increment(n);
     case IC_DREF_POINTER: return n->left ? type_dereference(n) : 0;
     case IC_ADDRESS:

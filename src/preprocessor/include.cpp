@@ -134,7 +134,8 @@ bool use_entry(include_cache_entry *e, found_file &found, bool &skip) {
 }
 
 bool search_next_to_file(const lexer_file &f, const std::string &name, found_file &found, bool &skip) {
-  const std::string &base = f.opened_path.empty() ? f.name : f.opened_path;
+  // The directory of the file itself: a #line name is only what diagnostics show.
+  const std::string &base = f.real_path;
   size_t slash = base.rfind('/');
   std::string candidate = slash != std::string::npos && name[0] != '/' ? base.substr(0, slash + 1) + name : name;
   if (include_cache_entry *e = cache_find(local_cache, candidate)) return use_entry(e, found, skip);
@@ -172,6 +173,7 @@ void enter_file(lexer_file &including, int64_t line, const include_name &inc, co
   lexer_open_file(*f, found.in);
   f->name = inc.name;
   f->opened_path = found.entry->path;
+  f->real_path = found.entry->path;
   f->include_dir_index = found.entry->dir_index;
   f->include_line = line;
   f->cache_entry = found.entry;

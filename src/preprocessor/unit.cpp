@@ -19,6 +19,7 @@ void reset_unit_state(int features) {
 
 void enter_main_file(std::unique_ptr<lexer_file> f, const char *name) {
   f->name = name ? name : "";
+  f->real_path = f->name;
   pp.files.push_back(std::move(f));
   diag_pos.input_ended = false;
   sync_diag_position();

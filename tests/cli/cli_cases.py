@@ -144,6 +144,17 @@ DEPENDENCIES = [
     case("depfile is rewritten for every unit", Q + ["-O=16384", "-deps", "-depfile=d", "a.c", "b.c"], files=TWO,
          created={"d": "b.o: b.c\n"}),
     case("no deps without the flag", Q + ["-depobj=x", "a.c"], absent=["a.dep"]),
+    # #line renames the file for diagnostics only: quoted includes are still
+    # searched next to the file that was opened.
+    case("quoted include after #line searches the real directory", Q + ["-deps", "src/a.c"],
+         files={"src/a.c": '#line 1 "/nonexistent/x.c"\n#include "next.h"\nint y = N;\n',
+                "src/next.h": '#line 7 "elsewhere/y.h"\n#include "sub/last.h"\n#define N M\n',
+                "src/sub/last.h": "#define M 1\n"},
+         created={"src/a.dep": "src/a.o: src/a.c src/next.h src/sub/last.h\n"}),
+    case("#line name is the presumed name of diagnostics", Q + ["src/a.c"],
+         files={"src/a.c": '#line 5 "/nonexistent/x.c"\n#include "gone.h"\n'}, rc=1,
+         stderr='>#include "gone.h"\nerror 248 in line 5 of "/nonexistent/x.c": file \'gone.h\' not found\n'
+                "1 error found!\n"),
 ]
 
 COMMAND_FILE = [

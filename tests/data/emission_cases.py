@@ -50,6 +50,12 @@ SECTIONS = [
          "#pragma section fast\nint a = 1;\n#pragma section default\nint c = 2;\n",
          obj("a", '"fast"', "\tdw\t1\n") + obj("c", own("data", "near", "c", 0, "adrw"), "\tdw\t2\n")),
     case("section macro", "__section(mine) int b = 2;\n", obj("b", "mine", "\tdw\t2\n")),
+    case("universal character names in names and sections",
+         "int caf\\u00e9 = 1;\nint *\\U0001F600p = &caf\\u00e9;\nstatic int s\\u00C9 = 2;\nint *q = &s\\u00C9;\n",
+         obj("caf.u00e9", own("data", "near", "caf.u00e9", 0, "adrw"), "\tdw\t1\n") +
+         obj(".U0001f600p", own("data", "near", ".U0001f600p", 0, "adrw"), "\tdd\t_caf.u00e9\n") +
+         obj("q", own("data", "near", "q", 0, "adrw"), "\tdd\tl1\n") +
+         obj("s", own("data", "near", "s.u00c9", 1, "adrw"), "\tdw\t2\n", label=1)),
 ]
 
 ITEMS = [

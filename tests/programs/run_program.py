@@ -9,6 +9,8 @@ Files beside the program give what to expect (all optional):
   NAME.stdin     standard input
   NAME.opts      further kd options (for example -mtiny -sc)
   NAME.levels    optimization levels to run at, e.g. "0 1 4" (one ctest each)
+  NAME.units     further source files linked with the program, relative to
+                 its directory (kept out of the glob in a subdirectory)
 Exits 0 when the output and status match, else 1 with the differences."""
 
 import argparse
@@ -43,12 +45,13 @@ def main():
         run_args.pop()
     stdin = sidecar(program, ".stdin", binary=True) or b""
     options = (sidecar(program, ".opts") or "").split()
+    units = [os.path.join(os.path.dirname(program), u) for u in (sidecar(program, ".units") or "").split()]
     if args.level is not None:
         options = [f"-O{args.level}", *options]
     kd = os.path.join(args.bindir, "kd")
     with tempfile.TemporaryDirectory(prefix="kelp-program-") as workdir:
         image = os.path.join(workdir, "program.img")
-        built = subprocess.run([kd, "-quiet", "-o", image, *options, program],
+        built = subprocess.run([kd, "-quiet", "-o", image, *options, program, *units],
                                capture_output=True)
         if built.returncode != 0:
             sys.stderr.write("kd failed:\n" + built.stderr.decode(errors="replace"))

@@ -23,8 +23,9 @@ void write_label() {
     return;
   }
   bool inline_only = (v->flags & V_INLINE) && !(v->flags & V_INLINE_EXTERN);
-  if (!inline_only) out("\tglobal\t_%s\n", v->identifier);
-  out("_%s:\n", v->identifier);
+  std::string name = assembler_name(v->identifier);
+  if (!inline_only) out("\tglobal\t_%s\n", name.c_str());
+  out("_%s:\n", name.c_str());
 }
 
 void save_interrupt_state() {

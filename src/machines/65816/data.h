@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include "machines/target.h"
 
 namespace m65816 {
@@ -19,6 +20,13 @@ constexpr uint64_t V_NEEDS = 0x200000;
 // "l" and the label number for a static object or function, "_" and the name
 // for an external one.
 void emit_object_name(FILE *f, const var_desc *v);
+
+// The assembler spelling of a C identifier (without the "_"): a universal
+// character name becomes ".u" and 4 lower-case hex digits of the character
+// (".U" and 8 digits beyond the 16-bit range), whichever way it was written;
+// any other character that symbols cannot hold becomes ".x" and 2 hex digits.
+// An ordinary identifier has no "." and is written unchanged.
+std::string assembler_name(const char *identifier);
 
 // The section line of an object or function: its own section, named after
 // its kind, distance, name and label, unless __zpage or a "section(" attribute

@@ -1,6 +1,7 @@
 // Object names and section lines.  Every object and function gets a section
 // of its own, so that the linker can drop whatever nothing references.
 #include <cinttypes>
+#include <cstdio>
 #include <cstring>
 #include "machines/65816/data.h"
 #include "machines/65816/machine.h"
@@ -69,18 +70,65 @@ void emit_own_section(FILE *f, const var_desc *v) {
   section_kind s = kind_of(v, pointer_kind);
   int64_t label = v->storage_class == SC_STATIC ? v->offset : 0;
   emit(f, "\tsection\t\"DONTMERGE_%s.%s.%s.%" PRId64 "\",\"%s\"\n", s.kind, distance_name(pointer_kind),
-       v->identifier ? v->identifier : "", label, s.attributes);
+       assembler_name(v->identifier).c_str(), label, s.attributes);
+}
+
+bool symbol_character(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The character of a universal character name at `p` (a backslash), and its
+// length; 0 when `p` starts none.
+size_t universal_character(const char *p, uint32_t *value) {
+  if (p[0] != '\\' || (p[1] != 'u' && p[1] != 'U')) return 0;
+  size_t digits = p[1] == 'u' ? 4 : 8;
+  uint32_t v = 0;
+  for (size_t i = 0; i < digits; i++) {
+    int d = hex_digit(p[2 + i]);
+    if (d < 0) return 0;
+    v = v << 4 | static_cast<uint32_t>(d);
+  }
+  *value = v;
+  return 2 + digits;
 }
 
 }  // namespace
 
 namespace m65816 {
 
+std::string assembler_name(const char *identifier) {
+  std::string out;
+  if (!identifier) return out;
+  char buffer[16];
+  for (const char *p = identifier; *p;) {
+    uint32_t value;
+    if (size_t length = universal_character(p, &value)) {
+      if (value > 0xffff) std::snprintf(buffer, sizeof buffer, ".U%08" PRIx32, value);
+      else std::snprintf(buffer, sizeof buffer, ".u%04" PRIx32, value);
+      out += buffer;
+      p += length;
+    } else if (symbol_character(*p)) {
+      out += *p++;
+    } else {
+      std::snprintf(buffer, sizeof buffer, ".x%02x", static_cast<unsigned char>(*p++));
+      out += buffer;
+    }
+  }
+  return out;
+}
+
 void emit_object_name(FILE *f, const var_desc *v) {
   if (v->storage_class == SC_STATIC)
     emit(f, "l%" PRId64, v->offset);
   else
-    emit(f, "_%s", v->identifier ? v->identifier : "");
+    emit(f, "_%s", assembler_name(v->identifier).c_str());
 }
 
 void emit_section_line(FILE *f, const var_desc *v) {

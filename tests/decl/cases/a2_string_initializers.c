@@ -1,5 +1,5 @@
-/* Character arrays initialized by string literals: wide literals are narrow,
-   escapes get the same messages as in expressions, and a string starts the
+/* Character arrays initialized by string literals: wide literals fill them
+   too (one element per wide character), escapes get the same messages as in expressions, and a string starts the
    first member of an elided structure. */
 char wide[] = L"ab";
 char mixed[] = "a" L"b";

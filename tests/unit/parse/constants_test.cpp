@@ -1,6 +1,7 @@
 // Numeric constants (bases, suffixes, types against the 16-bit int target,
 // floating forms), character constants and string literals.
 #include <cstring>
+#include <vector>
 
 #include "parse_fixture.h"
 
@@ -137,7 +138,7 @@ TEST_P(CharacterConstant, IsAConstIntWithItsValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Parse, CharacterConstant,
-    ::testing::Values(CharCase{"'a'", 'a', ""}, CharCase{"L'a'", 'a', ""},
+    ::testing::Values(CharCase{"'a'", 'a', ""},
                       CharCase{"'ab'", ('b' << 8) | 'a', "character constant contains multiple chars"},
                       CharCase{"'\\n'", 10, ""}, CharCase{"'\\t'", 9, ""}, CharCase{"'\\a'", 7, ""},
                       CharCase{"'\\v'", 11, ""}, CharCase{"'\\''", '\'', ""}, CharCase{"'\\\"'", '"', ""},
@@ -146,6 +147,25 @@ INSTANTIATE_TEST_SUITE_P(
                       CharCase{"'\\377'", -1, ""},
                       CharCase{"'\\x141'", 0x41, "hexadecimal escape sequence overflow"},
                       CharCase{"'\\q'", 'q', "illegal escape-sequence in string"}));
+
+// A wide character constant is a wchar_t (unsigned short) holding the whole
+// character.
+TEST_F(Parse, WideCharacterConstantsAreWchar) {
+  struct {
+    const char *source;
+    int64_t value;
+  } cases[] = {{"L'a'", 'a'}, {"L'\\400'", 256}, {"L'\\x1234'", 0x1234}, {"L'\\u20ac'", 0x20ac},
+               {"L'\\377'", 255}};
+  for (const auto &c : cases) {
+    parse(c.source);
+    ASSERT_EQ(tree->kind, IC_CONSTANT) << c.source;
+    EXPECT_EQ(tree->ntyp->flags, Q_CONST | T_SHORT | Q_UNSIGNED) << c.source;
+    EXPECT_EQ(value_of(tree), c.value) << c.source;
+    EXPECT_EQ(messages, "") << c.source;
+  }
+  parse("L'\\x12345'");
+  EXPECT_TRUE(said("hexadecimal escape sequence overflow")) << messages;
+}
 
 TEST_F(Parse, CharactersAreUnsignedWithTheOption) {
   unsigned_char = true;
@@ -168,7 +188,7 @@ TEST_F(Parse, CharactersGoThroughTheTargetCharacterSet) {
 }
 
 TEST_F(Parse, AdjacentStringsAreOneArrayOfChar) {
-  EXPECT_EQ(parse("\"ab\" \"cd\" L\"e\\n\""), "\"abcde\n\"");
+  EXPECT_EQ(parse("\"ab\" \"cd\" \"e\\n\""), "\"abcde\n\"");
   EXPECT_EQ(tree->kind, IC_STRING);
   EXPECT_EQ(tree->ntyp->flags, T_ARRAY | Q_STRINGCONST);
   EXPECT_EQ(tree->ntyp->size, 7);
@@ -176,6 +196,21 @@ TEST_F(Parse, AdjacentStringsAreOneArrayOfChar) {
   int64_t last = -1;
   for (const InitEntry *e = tree->cl; e; e = e->next) last = e->idx;
   EXPECT_EQ(last, 6);  // the final zero is in the list
+  EXPECT_EQ(messages, "");
+}
+
+// One wide literal among them makes the whole string an array of wchar_t.
+TEST_F(Parse, AWideLiteralMakesAWideString) {
+  parse("\"a\" L\"\\x1234\" \"\\377\"");
+  ASSERT_EQ(tree->kind, IC_STRING);
+  EXPECT_EQ(tree->ntyp->size, 4);
+  EXPECT_EQ(tree->ntyp->next->flags, T_SHORT | Q_UNSIGNED);
+  std::vector<int64_t> values;
+  for (const InitEntry *e = tree->cl; e; e = e->next) {
+    load_constant(&e->val, tree->ntyp->next->flags);
+    values.push_back(static_cast<int64_t>(mirrors.vumax));
+  }
+  EXPECT_EQ(values, (std::vector<int64_t>{'a', 0x1234, 255, 0}));
   EXPECT_EQ(messages, "");
 }
 

@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"a - b - c / d / e", "(sub (sub a b) (div (div c d) e))"},
         ShapeCase{"(a + b) * c", "(mul (add a b) c)"},
         ShapeCase{"-a * !b + ~c", "(add (mul (neg a) (negate b)) (not c))"},
-        ShapeCase{"+a", "a"},
+        ShapeCase{"+a", "(unary-plus a)"},
         ShapeCase{"&*p", "(address-of (dref-pointer p))"},
         ShapeCase{"*p++", "(dref-pointer (postinc p))"},
         ShapeCase{"++a--", "(preinc (postdec a))"},

@@ -1,0 +1,1 @@
+#include "expr_format_sizes.h"
