@@ -31,6 +31,8 @@ const char *const vla_reset_function = "__resetvlasp";
 namespace {
 
 constexpr int MSG_JUMP_INTO_VLA_SCOPE = 351;
+constexpr int REGISTER_A = 1;
+constexpr int REGISTER_AX = 7;
 constexpr int REGISTER_R0 = 8;
 constexpr size_t MAX_ACTIVE_SAVES = 127;
 
@@ -75,15 +77,6 @@ void declare_support(const char *name, type_desc *result, type_desc *parameter, 
   fi_of(v)->inline_asm = mystrdup(body);
 }
 
-// The register a pointer argument of __resetvlasp arrives in.
-int pointer_argument_register(type_desc *ft) {
-  arg_state state{};
-  type_desc *p = pointer_type();
-  int r = argument_register(&state, p, 0, ft);
-  freetyp(p);
-  return r;
-}
-
 void declare_save_function() {
   if (!find_ext_var(vla_save_function)) declare_support(vla_save_function, pointer_type(), nullptr, 0, SAVE_BODY);
 }
@@ -95,10 +88,10 @@ void declare_alloc_function() {
 
 void declare_reset_function() {
   if (find_ext_var(vla_reset_function)) return;
-  type_desc *probe = new_type(T_FUNCTION, new_type(T_VOID, nullptr));
-  int reg = pointer_argument_register(probe);
-  freetyp(probe);
-  declare_support(vla_reset_function, new_type(T_VOID, nullptr), pointer_type(), reg, RESET_BODY);
+  // Its body moves A to the stack pointer, whatever the calling convention.
+  type_desc *parameter = pointer_type();
+  int reg = type_size(parameter) > 2 ? REGISTER_AX : REGISTER_A;
+  declare_support(vla_reset_function, new_type(T_VOID, nullptr), parameter, reg, RESET_BODY);
 }
 
 // The ICs of the stack-pointer handling stay even after a `bra`: the jump

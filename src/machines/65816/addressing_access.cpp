@@ -51,7 +51,7 @@ void load_address_low(const operand &o) {
   if (pos >= 1 && pos <= 3 && cg.frame_reg == FRAME_SP) {
     for (int64_t i = 0; i < pos; i++) out("\tina\n");
   } else if (pos != 0) {
-    out("\tclc\n\tadc\t#%ld\n", static_cast<long>(pos));
+    out("\tclc\n\tadc\t#%ld\n", as_immediate_word(pos));
   }
 }
 

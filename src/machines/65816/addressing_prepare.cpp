@@ -56,7 +56,8 @@ int64_t access_size(const IC *p, const operand &o) {
 bool far_up_the_stack(const operand &o, int64_t size) {
   if (!is_mem_var(o) && !((o.flags & (OP_VAR | DREFOBJ | OP_REG)) == (OP_VAR | DREFOBJ))) return false;
   if (!is_local(o.v) || cg.frame_reg != FRAME_SP) return false;
-  return stack_position(o, 0) > 255 - size;
+  int64_t pos = stack_position(o, 0);
+  return pos < 0 || pos > 255 - size;
 }
 
 // The address of a far local goes into a temporary; the operand becomes a
@@ -66,7 +67,7 @@ void address_far_local(operand &o, const IC *p) {
   int kind = model_pointer_kind();
   int t = get_temp(kind == T_NPOINTER ? 2 : 4);
   int64_t pos = stack_position(o, 0);
-  out("\ttsc\n\tclc\n\tadc\t#%ld\n\tsta\t%s\n", static_cast<long>(pos), regemit[t]);
+  out("\ttsc\n\tclc\n\tadc\t#%ld\n\tsta\t%s\n", as_immediate_word(pos), regemit[t]);
   if (kind != T_NPOINTER) out("\tstz\t%s+2\n", regemit[t]);
   o = dref_of_register(t, kind);
 }
@@ -95,8 +96,8 @@ void fetch_far_pointer(operand &o, const IC *p) {
   if (save_x) out("\tstx\t%s\n", regemit[R30]);
   out("\ttsx\n");
   int t = get_temp(kind == T_NPOINTER ? 2 : 4);
-  out("\tlda\t!%ld,x\n\tsta\t%s\n", static_cast<long>(pos), regemit[t]);
-  if (kind != T_NPOINTER) out("\tlda\t!%ld,x\n\tsta\t%s+2\n", static_cast<long>(pos + 2), regemit[t]);
+  out("\tlda\t!%ld,x\n\tsta\t%s\n", as_immediate_word(pos) & 0xffff, regemit[t]);
+  if (kind != T_NPOINTER) out("\tlda\t!%ld,x\n\tsta\t%s+2\n", as_immediate_word(pos + 2) & 0xffff, regemit[t]);
   if (save_x) out("\tldx\t%s\n", regemit[R30]);
   o = dref_of_register(t, kind);
 }
@@ -204,11 +205,16 @@ bool block_sized(const IC *p) {
 
 namespace {
 
+// Bytes the block copy itself pushes before it reads a pointer: the slot of
+// a pushed value, then the four bytes of the block-move routine.
+constexpr int64_t BLOCK_MOVE_ROUTINE_BYTES = 4;
+
 // The block copy takes the addresses itself; only a pointer beyond the reach
-// of stack offsets must be fetched first.
+// of stack offsets (counting what the copy pushes) must be fetched first.
 void prepare_block_operand(IC *p, operand &o) {
   if ((o.flags & (DREFOBJ | OP_VAR | OP_REG)) != (DREFOBJ | OP_VAR) || o.am) return;
-  if (far_up_the_stack(o, op_size(pointer_kind_of_dref(o)))) fetch_far_pointer(o, p);
+  int64_t pushed_by_copy = BLOCK_MOVE_ROUTINE_BYTES + (p->code == IC_PUSH ? p->q2.val.vmax : 0);
+  if (far_up_the_stack(o, op_size(pointer_kind_of_dref(o)) + pushed_by_copy)) fetch_far_pointer(o, p);
 }
 
 }  // namespace

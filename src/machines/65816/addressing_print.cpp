@@ -90,11 +90,19 @@ int64_t frame_position(const var_desc *v) {
   return cg.frame + cg.saved_bytes + return_bytes - v->offset;
 }
 
+// Negative for a constant index below the start of a local object (an
+// access outside the object, which gets a warning but still compiles).
 int64_t stack_position(const operand &o, int64_t byte) {
   int64_t pos = frame_position(o.v) + o.val.vmax + byte;
   if (cg.frame_reg == FRAME_SP) pos += cg.pushed;
-  if (pos < 0) CG_FAIL();
   return pos;
+}
+
+bool within_stack_offsets(int64_t pos) { return pos >= 0 && pos <= 255; }
+
+long as_immediate_word(int64_t value) {
+  if (value >= -32768 && value <= 65535) return static_cast<long>(value);
+  return static_cast<long>(value & 0xffff);
 }
 
 namespace {
@@ -205,7 +213,7 @@ void dref_field(const operand &o, int typf, int byte) {
   }
   if ((o.flags & OP_VAR) && is_local(o.v) && near_ptr && cg.frame_reg == FRAME_SP) {
     int64_t pos = stack_position(o, 0);
-    if (pos > 255) CG_FAIL();
+    if (!within_stack_offsets(pos)) CG_FAIL();
     field_text("(%" PRId64 ",s),y", pos);
     return;
   }
@@ -216,7 +224,7 @@ void variable_field(const operand &o, int byte) {
   if (is_local(o.v)) {
     if (cg.frame_reg == FRAME_SP) {
       int64_t pos = stack_position(o, byte);
-      if (pos > 255) CG_FAIL();
+      if (!within_stack_offsets(pos)) CG_FAIL();
       field_text("%" PRId64 ",s", pos);
     } else {
       field_text(tgt.model == MODEL_TINY ? "(%s),y" : "[%s],y", frame_base_name());
@@ -261,7 +269,8 @@ void prepare_y(const operand &o, int typf, int byte) {
     load_y(byte);
     return;
   }
-  load_y(frame_position(o.v) + o.val.vmax + byte);
+  // An offset outside the frame (an access outside the object) wraps.
+  load_y(as_immediate_word(frame_position(o.v) + o.val.vmax + byte) & 0xffff);
 }
 
 void print_field(const operand &o, int typf, int byte) {

@@ -140,13 +140,13 @@ bool pops_before(const IC *p) {
   return false;
 }
 
-// The conditional branch that consumes a test or compare; the register ICs
+// The conditional branch that consumes a test or compare, or nullptr when the
+// optimizer removed it (the operands are still read); the register ICs
 // between them are applied on the way.
 IC *consuming_branch(IC *p) {
   IC *n = p->next;
   while (n && (n->code == IC_FREEREG || n->code == IC_ALLOCREG)) n = n->next;
-  if (!n || !is_cond_branch_code(n->code)) CG_FAIL();
-  return n;
+  return n && is_cond_branch_code(n->code) ? n : nullptr;
 }
 
 void apply_register_ics(IC *from, IC *to) {
@@ -256,14 +256,18 @@ IC *gen_one(IC *p) {
   if (pops_before(p) && cg.arg_bytes == 0) flush_pending_pops();
   cg.current = p;
   IC *last = p;
-  if (p->code == IC_TEST || p->code == IC_COMPARE) {
-    IC *branch = consuming_branch(p);
+  IC *branch = p->code == IC_TEST || p->code == IC_COMPARE ? consuming_branch(p) : nullptr;
+  if (branch) {
     prepare_operands(p);
     gen_compare_branch(p, branch);
     apply_register_ics(p->next, branch);
     last = branch;
   } else if (is_cond_branch_code(p->code)) {
     CG_FAIL();
+  } else if (p->code == IC_TEST || p->code == IC_COMPARE) {
+    save_acc_for_ic();
+    prepare_operands(p);
+    gen_unconsumed_compare(p);
   } else {
     bool prepares = p->code != IC_LABEL && p->code != IC_BRA && p->code != IC_CALL;
     if (prepares) {

@@ -111,6 +111,8 @@ bool same_location(const operand &a, const operand &b);
 // Stack-relative position of a local or parameter (before the stack offset).
 int64_t frame_position(const var_desc *v);
 int64_t stack_position(const operand &o, int64_t byte);   // corrected by the stack offset
+bool within_stack_offsets(int64_t pos);                  // reachable as "%ld,s"
+long as_immediate_word(int64_t value);                   // a 16-bit immediate, wrapped when outside
 
 // ---- output helpers ---------------------------------------------------------------
 void out(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
@@ -182,6 +184,7 @@ void gen_not(IC *p);
 void gen_neg(IC *p);
 void gen_address_of(IC *p);
 void gen_compare_branch(IC *p, IC *branch);
+void gen_unconsumed_compare(IC *p);   // a test or compare whose branch was removed
 void gen_call(IC *p);
 void gen_get_return(IC *p);
 void gen_set_return(IC *p);
@@ -200,7 +203,8 @@ void extend_word_to_long(const operand &z, int typf, bool unsigned_source);
 operand minus_one_operand();
 operand register_operand(int r);
 void conditional_branch(const char *mn, int label);   // through a restore stub while A is put aside
-bool flags_from_float_compare();
+bool flags_from_float_compare();      // true once, while no line since the call changed N and Z
+void note_flag_effects(const char *text);   // every line of code written
 
 // ---- frame ------------------------------------------------------------------------
 void write_prologue();

@@ -1,6 +1,7 @@
 // "call" (direct, through a pointer, inline assembly, __va_start), the
 // removal of argument bytes, "get-return" and "set-return".
 #include <cstring>
+#include <string_view>
 #include "machines/65816/codegen.h"
 #include "machines/65816/data.h"
 #include "main/function_info.h"
@@ -11,6 +12,19 @@ namespace m65816::cg {
 namespace {
 
 bool float_flags = false;  // the last call left a comparison in the flags (msfp4)
+bool text_at_line_start = true;
+
+// Lines between the comparison call and its branch that leave N and Z alone:
+// stores, pushes, width changes, carry and stack-pointer moves, directives
+// and comments.
+bool keeps_nz(std::string_view mn) {
+  static constexpr std::string_view kept[] = {"sta", "stx", "sty", "stz", "pha", "phx", "phy", "phb", "phd",
+                                              "phk", "php", "pea", "pei", "per", "tcs", "sep", "rep", "clc",
+                                              "sec", "nop", "a8",  "a16", "x8",  "x16"};
+  for (std::string_view k : kept)
+    if (mn == k) return true;
+  return false;
+}
 
 bool named(const var_desc *v, const char *name) {
   return v && v->identifier && std::strcmp(v->identifier, name) == 0;
@@ -61,11 +75,11 @@ int call_pointer_register(const operand &target) {
   out("\tpha\n");
   cg.pushed += 2;
   if (is_plain_reg(ptr) && ptr.reg == R_AX) CG_FAIL();
-  if (is_mem_var(ptr) && is_local(ptr.v) && cg.frame_reg == FRAME_SP && stack_position(ptr, 0) > 251) {
+  if (is_mem_var(ptr) && is_local(ptr.v) && cg.frame_reg == FRAME_SP && !within_stack_offsets(stack_position(ptr, 0) + 4)) {
     // Beyond 8-bit stack offsets: read it through X (which may hold an argument).
     out("\tphx\n");
     cg.pushed += 2;
-    int64_t pos = stack_position(ptr, 0);
+    int64_t pos = as_immediate_word(stack_position(ptr, 0)) & 0xffff;
     out("\ttsx\n\tlda\t!%ld,x\n\tsta\t%s\n", static_cast<long>(pos), regemit[R28]);
     if (op_size(kind) == 2) {
       out("\tphk\n\tsep\t#32\n\ta8\n\tpla\n\tsta\t%s+2\n\ta16\n\trep\t#32\n", regemit[R28]);
@@ -104,6 +118,21 @@ void remove_arguments(const IC *p, const type_desc *ft) {
 }
 
 }  // namespace
+
+void note_flag_effects(const char *text) {
+  for (const char *c = text; *c; c++) {
+    bool line_start = text_at_line_start;
+    text_at_line_start = *c == '\n';
+    if (!line_start || *c == ';' || *c == '\n') continue;
+    if (*c != '\t') {  // a label: other paths join here
+      float_flags = false;
+      continue;
+    }
+    const char *end = c + 1;
+    while (*end && *end != '\t' && *end != '\n') end++;
+    if (!keeps_nz(std::string_view(c + 1, static_cast<size_t>(end - c - 1)))) float_flags = false;
+  }
+}
 
 bool flags_from_float_compare() {
   bool f = float_flags;

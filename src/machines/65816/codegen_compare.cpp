@@ -223,4 +223,23 @@ void gen_compare_branch(IC *p, IC *branch) {
   }
 }
 
+// Without a branch only the accesses of a test or compare matter (a volatile
+// object must still be read): each operand in memory is loaded and dropped,
+// between barriers so that the peephole pass keeps the unused load.
+void gen_unconsumed_compare(IC *p) {
+  value_part parts[4];
+  int n = value_parts(op_size(p->typf), parts);
+  for (const operand *o : {&p->q1, &p->q2}) {
+    if (p->code == IC_TEST && o == &p->q2) break;
+    if (!present(*o) || is_const(*o) || is_plain_reg(*o) || is_address(*o)) continue;
+    out("; volatile barrier\n");
+    for (int i = 0; i < n; i++) {
+      set_width(parts[i].width);
+      load_a(*o, p->typf, parts[i].byte);
+      out("; volatile barrier\n");
+    }
+    set_a16();
+  }
+}
+
 }  // namespace m65816::cg

@@ -119,6 +119,7 @@ void out(const char *fmt, ...) {
   va_start(args, fmt);
   std::vsnprintf(buffer, sizeof buffer, fmt, args);
   va_end(args);
+  note_flag_effects(buffer);
   if (!cg.f) {
     estimate_text(buffer);
     return;
