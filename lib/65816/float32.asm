@@ -42,7 +42,8 @@
 
 	zpage	r0,r1,r2,r3,r28,r29,r30,r31,btmp0,btmp1,btmp2,btmp3
 
-; Where the routines find their floating arguments, as direct-page addresses: with
+; Where the routines find their floating arguments, as offsets from r0 (the zero-page
+; registers need not start at address 0 of the direct page): with
 ; oldfp the arguments come on the stack and ___flt32args2 / ___flt32args1 copy them
 ; to btmp2 (first) and btmp3 (second) first.
 .if oldfp
@@ -79,20 +80,20 @@ ___flt32args1:
 ; (r0/r1) to operand 1.
 ___flt32unpack2:
 	ldx	#4
-	lda	SECOND
-	ldy	SECOND+2
+	lda	r0+SECOND
+	ldy	r0+SECOND+2
 	jsr	unpack
 	ldx	#0
-	lda	FIRST
-	ldy	FIRST+2
+	lda	r0+FIRST
+	ldy	r0+FIRST+2
 	jsr	unpack
 	retf
 
 ; The argument of a unary routine (r0/r1) to operand 0.
 ___flt32unpack1:
 	ldx	#0
-	lda	UNARY
-	ldy	UNARY+2
+	lda	r0+UNARY
+	ldy	r0+UNARY+2
 	jsr	unpack
 	retf
 
@@ -568,7 +569,7 @@ ___negflt32:
 .if oldfp
 	callf	___flt32args1
 .endif
-	lda	UNARY
+	lda	r0+UNARY
 	and	#$FF00
 	cmp	#$4000
 	bcc	@general
@@ -578,21 +579,21 @@ ___negflt32:
 	cmp	#$C000
 	bcc	@negate
 	bne	@general
-	lda	UNARY+2		; b1 = $C0: only $C00000 is normalized
+	lda	r0+UNARY+2		; b1 = $C0: only $C00000 is normalized
 	bne	@general
 	bra	@negate
 @b1_80:
-	lda	UNARY+2
+	lda	r0+UNARY+2
 	beq	@general
 @negate:
-	lda	UNARY+2
+	lda	r0+UNARY+2
 	xba				; mantissa bits 15-0
 	eor	#$FFFF
 	clc
 	adc	#1			; carry: a carry into b1
 	xba
 	tax
-	lda	UNARY
+	lda	r0+UNARY
 	eor	#$FF00
 	bcc	@done
 	clc
@@ -620,29 +621,29 @@ ___uint32toflt32:
 	callf	___flt32args1
 .endif
 	stz	btmp0+2
-	lda	UNARY
+	lda	r0+UNARY
 	sta	r28
-	lda	UNARY+2
+	lda	r0+UNARY+2
 	sta	r28+2
 	bra	from_int
 ___sint32toflt32:
 .if oldfp
 	callf	___flt32args1
 .endif
-	lda	UNARY+2
+	lda	r0+UNARY+2
 	sta	btmp0+2
 	bmi	@negative
 	sta	r28+2
-	lda	UNARY
+	lda	r0+UNARY
 	sta	r28
 	bra	from_int
 @negative:
 	lda	#0
 	sec
-	sbc	UNARY
+	sbc	r0+UNARY
 	sta	r28
 	lda	#0
-	sbc	UNARY+2
+	sbc	r0+UNARY+2
 	sta	r28+2
 	bra	from_int
 ___uint16toflt32:

@@ -277,9 +277,11 @@ operand minus_one_operand() {
 void gen_neg(IC *p) {
   int size = op_size(p->typf);
   if ((tgt.msfp4 || tgt.ieee) && is_floating(code_of(p->typf))) {
-    // The sign bit: in the first word of msfp4, in the last word of IEEE values.
-    int word = tgt.msfp4 ? 0 : size - 2;
-    const char *flip = tgt.msfp4 ? "\teor\t#$8000\n" : "\teor\t#32768\n";
+    // The sign bit: in the first word of msfp4, in the last word of IEEE values
+    // (with ieee the format stays IEEE whether msfp4 is given or not).
+    bool ms_format = tgt.fformat == FLOAT_MSFP4;
+    int word = ms_format ? 0 : size - 2;
+    const char *flip = ms_format ? "\teor\t#$8000\n" : "\teor\t#32768\n";
     move_value(p->q1, p->z, p->typf, size);
     if (reg_is(p->z, R_AX) && word == 0) {
       out("%s", flip);

@@ -1,0 +1,2 @@
+/* fp_printf.c with -ieee -oldfp. */
+#include "fp_printf.c"

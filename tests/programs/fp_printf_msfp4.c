@@ -1,0 +1,2 @@
+/* fp_printf.c with -msfp4. */
+#include "fp_printf.c"

@@ -1,0 +1,2 @@
+/* fp_printf.c with -oldfp. */
+#include "fp_printf.c"
