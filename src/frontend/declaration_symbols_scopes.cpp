@@ -8,6 +8,7 @@
 #include "machines/target.h"
 #include "main/diag.h"
 #include "main/settings.h"
+#include "opt/opt.h"
 #include "supp/memory.h"
 #include "supp/types.h"
 
@@ -136,6 +137,15 @@ void close_file_scope(level_state &l) {
   free_names(l.names);
 }
 
+// The optimizer may carry a variable's value past the end of its block (a copy
+// propagated to a later use): the space of a closed block is not given to the
+// variables that follow it when the optimizer runs.
+void keep_slots_of_closed_block() {
+  if (!(optflags & OPT_ON) || tables.closing_prototype || nesting < 2) return;
+  int64_t &parent = tables.levels[nesting - 1].offset;
+  if (parent < tables.max_offset) parent = tables.max_offset;
+}
+
 }  // namespace
 
 void enter_block() {
@@ -175,8 +185,10 @@ void leave_block() {
   level_state &l = tables.levels[nesting];
   if (debug_mask & DEBUG_BLOCKS) printf("leave block %d vla=%p\n", nesting, static_cast<void *>(l.vla_save));
   if (l.vla_save && symbol_hook.vla_restore) symbol_hook.vla_restore();
-  if (nesting >= 2) retire_inner_level(l);
-  else if (nesting == 1) close_function_scope(l);
+  if (nesting >= 2) {
+    retire_inner_level(l);
+    keep_slots_of_closed_block();
+  } else if (nesting == 1) close_function_scope(l);
   else close_file_scope(l);
   l.vla_save = nullptr;
   --nesting;

@@ -166,6 +166,21 @@ bool scan_definition(const request &r, agreed_value &a, unsigned d, const bvtype
   return take_definition(a, q, r.constant_mode, r.ptr_flags ? -1 : r.size) && !a.failed;
 }
 
+bool names_variable(const operand &a, const operand &b) {
+  return (a.flags & (OP_VAR | DREFOBJ)) == OP_VAR && (b.flags & (OP_VAR | DREFOBJ)) == OP_VAR && a.v == b.v &&
+         a.val.vmax == b.val.vmax;
+}
+
+// The container read of a bit-field store: the other fields' bits are masked
+// out of the container into a temporary that the next IC ors the new field
+// into and writes back. Bits nobody assigned yet only pass through.
+bool bit_field_container_read(const IC *p, const operand *o) {
+  if (p->code != IC_AND || o != &p->q1 || !(p->q2.flags & OP_CONST)) return false;
+  const IC *n = p->next;
+  if (!n || n->code != IC_OR || !names_variable(n->z, *o)) return false;
+  return names_variable(n->q1, p->z) || names_variable(n->q2, p->z);
+}
+
 // Warning 171 for a local read where no definition reaches.
 void report_undefined(var_desc *v) {
   if (is_static_or_extern(v) || v->reg || v->offset < 0 || (v->flags & V_REPORTED_UNDEFINED)) return;
@@ -245,7 +260,7 @@ int try_definitions(const request &r, bool global, const bvtype *reaching) {
     if (!scan_definition(r, a, d, reaching)) return 0;
   }
   if (!any) {
-    if (global) report_undefined(r.o->v);
+    if (global && !bit_field_container_read(r.p, r.o)) report_undefined(r.o->v);
     return 0;
   }
   if (a.failed || a.kind == agreed_value::none) return 0;

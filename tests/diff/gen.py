@@ -62,7 +62,7 @@ UNSIGNED_OF = {8: UCHAR, 16: UINT, 32: ULONG, 64: ULLONG}
 # Constructs the generator leaves out (set by run.py --avoid), to look past
 # faults already known: 'll-index' (64-bit array indexes), 'llmin' (the
 # constant LLONG_MIN), 'char-shift' (compound shifts of 8-bit objects by 8
-# or more).
+# or more), 'nested-calls' (calls in the arguments of calls).
 AVOID = set()
 SUFFIX = {INT: '', UINT: 'u', LONG: 'L', ULONG: 'UL', LLONG: 'LL', ULLONG: 'ULL'}
 
@@ -428,7 +428,10 @@ class Gen:
             pure = [f for f in scope.funcs if f.pure]
             if pure:
                 f = self.r.choice(pure)
-                return Call(f, [self.expr(scope, use, depth + 1) for _ in f.params])
+                inner = scope
+                if 'nested-calls' in AVOID:
+                    inner = Scope(scope.objs, scope.funcs, False, scope.allow_effects)
+                return Call(f, [self.expr(inner, use, depth + 1) for _ in f.params])
         lv = self.lvalue(scope, use, False, depth)
         return Read(lv) if lv else self.const()
 

@@ -45,9 +45,12 @@ def main():
         if compiled.returncode != 0 or missing:
             failures.append(f"kelp -mask-opt: status {compiled.returncode}, calls {missing}"
                             f" missing, {compiled.stderr!r}")
-        ran = subprocess.run([os.path.join(bindir, "kd"), "-quiet", assembly, "-o",
-                              os.path.join(work, "p.img"), "--run"],
-                             capture_output=True, text=True)
+        image = os.path.join(work, "p.img")
+        linked = subprocess.run([os.path.join(bindir, "kd"), "-quiet", assembly, "-o", image],
+                                capture_output=True, text=True)
+        # A miscompiled loop must fail, not hang the run.
+        ran = subprocess.run([os.path.join(bindir, "ksim"), "--max-cycles", "100000000", image],
+                             capture_output=True, text=True) if linked.returncode == 0 else linked
         if ran.returncode != 0 or ran.stdout != EXPECTED:
             failures.append(f"run: status {ran.returncode}, output {ran.stdout!r},"
                             f" expected {EXPECTED!r}, {ran.stderr!r}")

@@ -196,6 +196,9 @@ void gen_get_return(IC *p) {
 void gen_set_return(IC *p) {
   int r = p->z.reg ? p->z.reg : cg.result_reg;
   if (r == 0 || !present(p->q1)) return;
+  // Callers keep values in registers across the call that this function
+  // does not change: the result register is one it changes.
+  note_used(r);
   int size = op_size(p->typf);
   move_value(p->q1, register_operand(r), p->typf, size);
   cg.result_live = true;

@@ -246,6 +246,22 @@ TEST_F(ConstProp, AReadBeforeAnyDefinitionWarnsOnceAndOnlyGlobally) {
   EXPECT_NE(messages.find("var <y> is used before defined"), std::string::npos) << messages;
 }
 
+TEST_F(ConstProp, TheContainerReadOfABitFieldStoreDoesNotWarn) {
+  // s.a = 1 into a fresh struct: the container is masked and written back
+  // with the field; a plain read of y warns as before.
+  var_desc *s = local("s"), *t = local("t"), *y = local("y");
+  ic(IC_AND, T_INT, var(s), c(-8), var(t));
+  ic(IC_OR, T_INT, var(t), c(1), var(s));
+  ic(IC_AND, T_INT, var(y), c(-8), var(t));
+  ic(IC_ADD, T_INT, var(s), var(t), var(t));
+  ic(IC_SETRETURN, T_INT, var(t), none(), none());
+  ::testing::internal::CaptureStderr();
+  propagate_under(GLOBAL);
+  std::string messages = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(messages.find("var <s>"), std::string::npos) << messages;
+  EXPECT_NE(messages.find("var <y> is used before defined"), std::string::npos) << messages;
+}
+
 TEST_F(ConstProp, AStoreThroughAMovedPointerLeavesTheEarlierStoreAsACandidate) {
   // With points-to sets the second store cannot reach x; x's only
   // definition (the first store) still reaches, so nothing warns.
