@@ -1,10 +1,12 @@
 /* C11 features accepted in the default C99 mode: static assertions at file
    scope, in blocks and among members; generic selections (never evaluating
-   their controlling expression); _Alignof and _Alignas; _Noreturn; anonymous
-   structures and unions, initialized, designated and accessed through the
-   enclosing object. */
+   their controlling expression); _Alignof and _Alignas; _Noreturn (also under
+   the names of stdalign.h and stdnoreturn.h); anonymous structures and unions,
+   initialized, designated and accessed through the enclosing object. */
+#include <stdalign.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <stdnoreturn.h>
 
 _Static_assert(sizeof(int) == 2, "int has 16 bits");
 _Static_assert(sizeof(long) == 4);
@@ -28,7 +30,11 @@ _Alignas(int) char aligned_chars[4] = "abc";
 _Alignas(1) static int one = 1;
 _Alignas(0) static int zero_alignment = 2;
 
-_Noreturn static void stop(int status)
+alignas(short) static char more[2] = "m";
+
+_Noreturn static void stop(int status);
+
+noreturn static void stop(int status)
 {
     printf("stopping with %d\n", status);
     exit(status);
@@ -58,7 +64,7 @@ int main(void)
     printf("%s, %s, %s, %s\n", KIND(buffer), KIND("literal"), KIND(text), KIND(box));
     printf("not evaluated %d\n", _Generic(evaluated++, int: evaluated, default: -1));
     printf("alignof %d %d %d\n", (int)_Alignof(long), (int)_Alignof(struct shape), (int)sizeof(_Alignof(char)));
-    printf("aligned %s %d %d\n", aligned_chars, one, zero_alignment);
+    printf("aligned %s %d %d %s %d\n", aligned_chars, one, zero_alignment, more, (int)alignof(int));
     printf("box %d %d %d %c\n", box.width, box.height, area(&box), box.tag);
     printf("disc %d %d %c\n", disc.radius, area(&disc), disc.tag);
     printf("elided %d %d %c\n", elided.width, elided.height, elided.tag);
