@@ -182,8 +182,8 @@ void member_declarator(member_list &l, const DeclSpec &ds) {
 }
 
 // `struct { ... };`-style member without declarator: an anonymous struct or
-// union member with c11 (only an untagged one: `struct t { ... };` declares
-// the tag and no member), otherwise a member without a name.
+// union member in C99 and C11 mode (only an untagged one: `struct t { ... };`
+// declares the tag and no member), otherwise a member without a name.
 void member_without_declarator(member_list &l, const DeclSpec &ds) {
   type_desc *t = base_type_of(ds);
   if ((c11_mode || c99_mode) && is_struct_or_union_code(type_code_of(t->flags)) && t->exact && tag_complete(t->exact) &&
