@@ -18,6 +18,7 @@ struct DeclSpec {
   int typf = 0;                // base type code | qualifier bits (0: no type specifier)
   type_desc *type = nullptr;   // typedef, struct, union or enum type (owned; nullptr: build from typf)
   bool inline_flag = false;    // `inline` (C99 mode)
+  bool noreturn_flag = false;  // `_Noreturn`
   std::string attr;            // __attr / __readsmem / __writesmem texts, each after a ';'
   std::string vattr;           // __vattr texts, each after a ';'
   int tattr = 0;               // target attribute bits (entry k of target_attribute_names: 2^k)
@@ -170,6 +171,11 @@ void enter_parameter_record(struct_desc *sd);
 void enter_prototype_scope();
 void leave_prototype_scope();
 bool in_prototype_scope();                    // a parameter list is being read
+
+// Static assertions (declaration_static_assert.cpp): whether one starts at
+// the current token, and reading one up to and including its `;`.
+bool at_static_assertion();
+void static_assertion(bool external);
 
 // ---- links to the expression modules ---------------------------------------------
 // Reads the dimension inside `[ ]` into an array node: a constant count, or a

@@ -22,6 +22,8 @@ function_definition_fn function_definition_hook = nullptr;
 
 namespace {
 
+constexpr int MSG_ILLEGAL_KEYWORD = 216;
+
 bool is_function(const type_desc *t) { return type_code_of(t->flags) == T_FUNCTION; }
 
 // Declarations without declarator: tags alone are fine, anything else is not.
@@ -170,6 +172,7 @@ bool one_declarator(DeclSpec &ds, bool external, bool *ended) {
     return false;
   }
   if (ds.inline_flag && !is_function(t)) error(301);
+  if (ds.noreturn_flag && !is_function(t)) error(MSG_ILLEGAL_KEYWORD, "_Noreturn");
   int sc = declarator_storage_class(ds, t);
   bool definition = starts_definition(t);
   bool initialized = !definition && at_kind(tok_assign);
@@ -179,6 +182,7 @@ bool one_declarator(DeclSpec &ds, bool external, bool *ended) {
   // The merged texts are applied again only when this declaration adds to
   // them; otherwise their messages would come once per redeclaration.
   if (is_function(v->vtyp) && new_attributes) apply_function_attributes(v);
+  if (is_function(v->vtyp) && ds.noreturn_flag) fi_of(v)->flags |= FI_NEVER_RETURNS;
   if (definition) {
     type_desc *declared = v->vtyp;
     note_definition_specifiers(ds.written_storage_class, ds.inline_flag, declared_before);
@@ -209,6 +213,10 @@ bool can_follow_declaration(bool external) {
 
 void declaration(int context) {
   bool external = context == DECL_EXTERNAL;
+  if (at_static_assertion()) {
+    static_assertion(external);
+    return;
+  }
   DeclSpec ds;
   decl_specifiers(ds);
   if (at_kind(tok_semicolon)) {

@@ -50,6 +50,8 @@ const char *const declaration_keywords[] = {
     "volatile", "__reg", "__attr",  "__vattr",  "__mask", "__readsmem", "__writesmem",
 };
 const char *const c99_declaration_keywords[] = {"_Bool", "inline", "restrict"};
+// Reserved spellings of later revisions of the language, accepted in every mode.
+const char *const reserved_declaration_keywords[] = {"_Static_assert", "_Alignas", "_Noreturn"};
 
 int lookup(const keyword_code *table, size_t n, const std::string &name) {
   for (size_t i = 0; i < n; ++i)
@@ -221,6 +223,25 @@ void read_target_attribute(spec_reader &r, int index) {
   advance();
 }
 
+// `_Alignas ( type-name )` or `_Alignas ( constant-expression )`.  Every
+// object is already aligned to the target's largest alignment, so a valid
+// alignment changes nothing; one beyond it cannot be given and is refused
+// rather than ignored.
+void read_alignment() {
+  advance();
+  expect(tok_lparen, 151);
+  int64_t alignment = 0;
+  if (starts_declaration(true)) {
+    type_desc *t = type_name();
+    alignment = type_align(t);
+    freetyp(t);
+  } else if (!integer_constant_expression(&alignment, nullptr) || alignment < 0 ||
+             (alignment & (alignment - 1)) != 0 || alignment > maxalign) {
+    error(18);
+  }
+  expect(tok_rparen, 59);
+}
+
 void take_type(spec_reader &r, type_desc *t) {
   if (r.type_seen) {
     error(48);
@@ -237,6 +258,7 @@ bool read_extension(spec_reader &r, const std::string &name) {
   else if (name == "__mask") read_mask(r);
   else if (name == "__attr") read_attribute_strings(r.ds.attr);
   else if (name == "__vattr") read_attribute_strings(r.ds.vattr);
+  else if (name == "_Alignas") read_alignment();
   else if (name == "__readsmem") read_memory_access(r, "readmem");
   else if (name == "__writesmem") read_memory_access(r, "writemem");
   else if (int index = target_attribute_index(name); index >= 0) read_target_attribute(r, index);
@@ -256,6 +278,7 @@ bool read_keyword(spec_reader &r, const std::string &name) {
   else if (c99_mode && name == "restrict") read_qualifier(r, Q_RESTRICT);
   else if (c99_mode && name == "inline") r.ds.inline_flag = true;
   else if (c99_mode && name == "_Bool") read_bool(r);
+  else if (name == "_Noreturn") r.ds.noreturn_flag = true;
   else return false;
   advance();
   return true;
@@ -362,6 +385,7 @@ bool starts_declaration(bool allow_typedef_names) {
   const std::string &name = current_token.text;
   if (in_list(declaration_keywords, name)) return true;
   if (c99_mode && in_list(c99_declaration_keywords, name)) return true;
+  if (in_list(reserved_declaration_keywords, name)) return true;
   if (target_attribute_index(name) >= 0) return true;
   if (opencl_mode && opencl_vector_code(name)) return true;
   return allow_typedef_names && lookup_typedef(name.c_str()) != nullptr;

@@ -182,11 +182,11 @@ void member_declarator(member_list &l, const DeclSpec &ds) {
 }
 
 // `struct { ... };`-style member without declarator: an anonymous struct or
-// union member with c11 (only an untagged one: `struct t { ... };` declares
-// the tag and no member), otherwise a member without a name.
+// union member in C99 and C11 mode (only an untagged one: `struct t { ... };`
+// declares the tag and no member), otherwise a member without a name.
 void member_without_declarator(member_list &l, const DeclSpec &ds) {
   type_desc *t = base_type_of(ds);
-  if (c11_mode && is_struct_or_union_code(type_code_of(t->flags)) && t->exact && tag_complete(t->exact) &&
+  if ((c11_mode || c99_mode) && is_struct_or_union_code(type_code_of(t->flags)) && t->exact && tag_complete(t->exact) &&
       !sd_tag_name(t->exact)[0]) {
     note_anonymous_names(l, t->exact);
     l.in_unit = false;
@@ -198,6 +198,10 @@ void member_without_declarator(member_list &l, const DeclSpec &ds) {
 }
 
 void member_declaration(member_list &l) {
+  if (at_static_assertion()) {
+    static_assertion(false);
+    return;
+  }
   DeclSpec ds;
   decl_specifiers(ds);
   if (!ds.any_specifier) {

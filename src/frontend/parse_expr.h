@@ -73,6 +73,10 @@ void expect(int kind, int message);  // consumes the token or reports `message`
 // Whether the current token can begin an expression.
 bool starts_expression();
 
+// `_Generic ( ... )` at the current token: the selected association's
+// expression, untyped (parse_expr_generic.cpp).
+ExprNode *generic_selection();
+
 // ---- node construction (all fields zero except those given) ----
 ExprNode *make_node(int kind, ExprNode *left, ExprNode *right);
 ExprNode *make_constant(int typf, const const_record &value);

@@ -73,6 +73,7 @@ ExprNode *primary_expression() {
   if (at(tok_number)) return number();
   if (at(tok_char)) return character_constant();
   if (at(tok_string)) return string_literal();
+  if (at(tok_name) && current_token.text == "_Generic") return generic_selection();
   if (at(tok_name)) return identifier();
   if (at(tok_lparen)) {
     advance();

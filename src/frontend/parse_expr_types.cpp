@@ -26,8 +26,9 @@ constexpr int MSG_LPAREN_EXPECTED = 151;
 constexpr int MSG_INCOMPLETE_TYPE = 176;
 constexpr int MSG_OFFSETOF_NON_STRUCT = 310;
 
-enum type_operator { OP_SIZEOF, OP_TYPEOF, OP_ALIGNOF, OP_OFFSETOF };
-const char *const type_operator_names[] = {"sizeof", "__typeof", "__alignof", "__offsetof"};
+// `_Alignof` is `__alignof` with the result type of sizeof.
+enum type_operator { OP_SIZEOF, OP_TYPEOF, OP_ALIGNOF, OP_OFFSETOF, OP_STD_ALIGNOF };
+const char *const type_operator_names[] = {"sizeof", "__typeof", "__alignof", "__offsetof", "_Alignof"};
 
 int type_operator_at() {
   if (!at(tok_name)) return -1;
@@ -121,7 +122,8 @@ ExprNode *sizeof_family() {
   if (op < 0) return nullptr;
   advance();
   if (op == OP_OFFSETOF) return offsetof_operator();
-  int result_type = op == OP_SIZEOF ? target_size_type : T_INT;
+  int result_type = op == OP_SIZEOF || op == OP_STD_ALIGNOF ? target_size_type : T_INT;
+  if (op == OP_STD_ALIGNOF) op = OP_ALIGNOF;
   type_desc *t = operand_type();
   if (!t) {
     error(MSG_NOT_EVALUATED);

@@ -105,6 +105,8 @@ static void show_automatics(int one, int two)
     struct B lbb[2] = { one, two, 3, 4 };
     struct V whole = { 8, 9 };
     struct V copies[3] = { whole, 1, 2, whole };
+    struct pair copied_first = { whole, 3, 4 };
+    struct pair copied_last = { 1, 2, whole };
     show_v("v", lv, 2);
     printf("y: %d %d %d\n", ly.v.a, ly.v.c, ly.z);
     printf("t: %d %d\n", lt[0].x, lt[1].x);
@@ -126,6 +128,8 @@ static void show_automatics(int one, int two)
     printf("aa: %d %d %d %d %d %d\n", laa[0].a[0], laa[0].a[1], laa[0].b, laa[1].a[0], laa[1].a[1], laa[1].b);
     printf("bb: %d %d %d %d\n", lbb[0].x, lbb[0].y, lbb[1].x, lbb[1].y);
     show_v("copies", copies, 3);
+    show_v("copied_first", &copied_first.a, 2);
+    show_v("copied_last", &copied_last.a, 2);
 }
 
 int main(void)

@@ -1,7 +1,8 @@
 /* Pointer kinds from attributes written before the star: `__near char *p` and
    `char __near *p` point to near characters, as `nchar *p` does with a typedef
    of `__near char`, and as `char *__near p` is itself near.  The sizes follow
-   the memory model (default pointers: 2 bytes tiny, 4 bytes large and huge);
+   the memory model (default pointers: 2 bytes tiny, 4 bytes large and huge;
+   far and huge ones 3 bytes with -ptr24);
    the pointers are also used to read and write through. */
 #include <stdio.h>
 
@@ -13,6 +14,8 @@ char __near *after_type;
 char __far3 *far3_after;
 __far3 int *far3_int;
 char __huge4 *huge4_after;
+__far char *far_default;
+char __huge *huge_default;
 nchar *through_typedef;
 nchar_ptr typedef_pointer;
 char *__near pointer_itself;
@@ -45,6 +48,8 @@ int main(void)
     SHOW(far3_after);
     SHOW(far3_int);
     SHOW(huge4_after);
+    SHOW(far_default);
+    SHOW(huge_default);
     SHOW(through_typedef);
     SHOW(typedef_pointer);
     SHOW(pointer_itself);
