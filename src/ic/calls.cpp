@@ -161,8 +161,9 @@ void allocate_argument_register(int r, const char *form) {
 
 var_desc *save_register(int r) {
   if (traced()) std::printf("save-reg %s\n", regnames[r]);
-  append_ic(new_register_save_ic(IC_MOVEFROMREG, r));
-  return register_save_variable(r);
+  var_desc *save = take_save_variable(r);
+  append_ic(new_register_save_ic(IC_MOVEFROMREG, r, save));
+  return save;
 }
 
 // Makes r ready to receive an argument: allocated, or its live value saved.
@@ -371,28 +372,39 @@ bool overlaps_any(int r, uint64_t set) {
   return false;
 }
 
-uint64_t save_around(const var_desc *callee, uint64_t except) {
-  uint64_t changed = call_changed_registers(callee), saved = 0;
+uint64_t saved_mask(const saved_registers &saved) {
+  uint64_t m = 0;
+  for (const saved_register &s : saved) m |= bit(s.reg);
+  return m;
+}
+
+// Saved in order from register 61 down to 1.
+saved_registers save_around(const var_desc *callee, uint64_t except) {
+  uint64_t changed = call_changed_registers(callee);
+  saved_registers saved;
   for (int r = MAXR; r >= 1; r--) {
     if (!scratch.state[r] || !affected(changed, r)) continue;
-    if (overlaps_any(r, except | saved)) continue;
-    append_ic(new_register_save_ic(IC_MOVEFROMREG, r));
-    saved |= bit(r);
+    if (overlaps_any(r, except | saved_mask(saved))) continue;
+    var_desc *save = take_save_variable(r);
+    append_ic(new_register_save_ic(IC_MOVEFROMREG, r, save));
+    saved.push_back(saved_register{r, save});
   }
   return saved;
 }
 
-void restore_saved(uint64_t saved, uint64_t except) {
-  for (int r = 1; r <= MAXR; r++) {
-    if (!(saved & bit(r)) || overlaps_any(r, except)) continue;
-    append_ic(new_register_save_ic(IC_MOVETOREG, r));
+// Restored from register 1 up to 61; a register that receives the result
+// keeps it, and its saved value is dropped.
+void restore_saved(const saved_registers &saved, uint64_t except) {
+  for (size_t i = saved.size(); i-- > 0;) {
+    const saved_register &s = saved[i];
+    if (!overlaps_any(s.reg, except)) append_ic(new_register_save_ic(IC_MOVETOREG, s.reg, s.save));
+    give_back_save_variable(s.reg, s.save);
   }
 }
 
-uint64_t restore_targets(const call_build &cb, uint64_t saved) {
+uint64_t restore_targets(const call_build &cb, const saved_registers &saved) {
   uint64_t m = 0;
-  for (int r = 1; r <= MAXR; r++)
-    if (saved & bit(r)) m |= overlap_bits(r);
+  for (const saved_register &s : saved) m |= overlap_bits(s.reg);
   for (const reg_entry &e : cb.reglist)
     if (e.save) m |= overlap_bits(e.saved_reg);
   return m;
@@ -425,7 +437,8 @@ void release_argument_registers(call_build &cb) {
       free_register(e.reg);
       continue;
     }
-    append_ic(new_register_save_ic(IC_MOVETOREG, e.saved_reg));
+    append_ic(new_register_save_ic(IC_MOVETOREG, e.saved_reg, e.save));
+    give_back_save_variable(e.saved_reg, e.save);
     unmark_argument(e.saved_reg);
     if (e.lone_half) {
       unmark_argument(e.lone_half);
@@ -549,7 +562,8 @@ void gen_call(ExprNode *call) {
   }
   std::vector<var_desc *> regvars;
   if (opt_on()) move_queued_registers(cb, regvars);
-  uint64_t saved = opt_on() ? 0 : save_around(cb.callee, cb.loaded);
+  saved_registers saved;
+  if (!opt_on()) saved = save_around(cb.callee, cb.loaded);
 
   IC *c = new_IC();
   c->code = IC_CALL;
@@ -634,6 +648,8 @@ IC *gen_libcall(const char *name, const operand *q1, int t1, const operand *q2, 
   return g;
 }
 
-uint64_t save_registers_for_call(const var_desc *callee, uint64_t except) { return save_around(callee, except); }
+saved_registers save_registers_for_call(const var_desc *callee, uint64_t except) {
+  return save_around(callee, except);
+}
 
-void restore_registers_after_call(uint64_t saved, uint64_t except) { restore_saved(saved, except); }
+void restore_registers_after_call(const saved_registers &saved, uint64_t except) { restore_saved(saved, except); }

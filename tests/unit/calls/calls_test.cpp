@@ -139,6 +139,28 @@ TEST_F(Calls, NestedCallKeepsTheOuterArgumentRegister) {
   }
 }
 
+// f1(f2(f3(x), y), z) with long long parameters: z waits in btmp2/btmp3
+// while f2's second argument needs the pair, and f2's argument waits there
+// while f3 is called.  Each waiting value has its own save variable, and
+// each reload reads the value that its own save stored.
+TEST_F(Calls, ARegisterSavedAgainWhileASavedValueWaitsKeepsBoth) {
+  global("f3", function(ty(T_LLONG), {ty(T_LLONG)}));
+  global("f2", function(ty(T_LLONG), {ty(T_LLONG), ty(T_LLONG)}));
+  global("f1", function(ty(T_LLONG), {ty(T_LLONG), ty(T_LLONG)}));
+  local("x", ty(T_LLONG));
+  local("y", ty(T_LLONG));
+  local("z", ty(T_LLONG));
+  lower(call(id("f1"), {call(id("f2"), {call(id("f3"), {id("x")}), id("y")}), id("z")}));
+  ASSERT_EQ(count_of(IC_MOVEFROMREG), 2) << dump();
+  ASSERT_EQ(count_of(IC_MOVETOREG), 2) << dump();
+  IC *save_z = find_ic(IC_MOVEFROMREG, 0), *save_y = find_ic(IC_MOVEFROMREG, 1);
+  IC *reload_y = find_ic(IC_MOVETOREG, 0), *reload_z = find_ic(IC_MOVETOREG, 1);
+  EXPECT_NE(save_z->z.v, save_y->z.v) << dump();
+  EXPECT_EQ(reload_y->q1.v, save_y->z.v) << dump();
+  EXPECT_EQ(reload_z->q1.v, save_z->z.v) << dump();
+  EXPECT_EQ(reload_z->z.reg, save_z->q1.reg);
+}
+
 // Without the optimizer a/x is not usable for values (register_usable), so
 // the longs, floats and far and huge pointers that come back in it are taken
 // into the first usable register pair.
