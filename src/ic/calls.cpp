@@ -202,14 +202,16 @@ struct arg_plan {
   int reg;  // 0 stack; negative: push and load the register
 };
 
-const struct_desc *prototype_of(const type_desc *ft, int *count) {
+// The prototype's parameter entries (count without the end mark), or
+// nullptr for a function type without a prototype.
+const struct_desc *prototype_of(const type_desc *ft, int *count, bool *variadic) {
   *count = 0;
-  if (!ft || !ft->exact) return nullptr;
+  *variadic = false;
+  if (!ft || !ft->exact || ft->exact->count == 0) return nullptr;
   int n = ft->exact->count;
-  if (n > 0) {
-    const type_desc *last = ft->exact->members[n - 1].type;
-    if (last && type_code_of(last->flags) == T_VOID) n--;
-  }
+  const type_desc *last = ft->exact->members[n - 1].type;
+  if (last && type_code_of(last->flags) == T_VOID) n--;
+  else *variadic = true;
   *count = n;
   return ft->exact;
 }
@@ -225,44 +227,57 @@ const runtime_routine *routine_of(const var_desc *callee) {
   return find_runtime_routine(callee->identifier);
 }
 
-// Registers of the prototype's parameters, decided in parameter order.  A
-// parameter with an explicit register does not count as an argument
-// register of the code generator's rule, as on the definition's side.  A
-// runtime routine takes its arguments where the code generator's table
-// says; one that the table lacks takes them on the stack, like the 64-bit
-// routines of its family.
-std::vector<int> parameter_registers(const call_build &cb, const struct_desc *params, int count,
-                                     arg_state *state) {
-  std::vector<int> regs(static_cast<size_t>(count), 0);
-  const runtime_routine *rr = routine_of(cb.callee);
-  bool library = cb.callee && (cb.callee->flags & V_LIBRARY);
-  for (int i = 0; i < count; i++) {
-    const struct_member &m = params->members[i];
-    int &r = regs[static_cast<size_t>(i)];
-    if (rr) r = i < rr->arg_count ? rr->arg_reg[i] : 0;
-    else if (library) r = 0;
-    else if (m.reg) r = m.reg;
-    else if (m.type) r = argument_register(state, m.type, 0, cb.ftype);
-  }
-  return regs;
+// The type word of an argument without a parameter: promoted, float as
+// double, a pointer of the code generator's kind for its target.
+int default_argument_word(const type_desc *t) {
+  int typf = word_of_type(t);
+  int code = type_code_of(typf);
+  if (code == T_FLOAT) return T_DOUBLE | (typf & ~(TYPE_MASK | Q_UNSIGNED));
+  if (is_pointer_code(code) && t && t->next)
+    return pointer_kind_of_type(t->next) | (typf & ~(TYPE_MASK | Q_UNSIGNED));
+  return promoted(typf, false);
 }
 
-arg_plan plan_argument(ExprNode *arg, int i, const struct_desc *params, int count, const std::vector<int> &regs) {
-  arg_plan p{};
-  if (i < count && params->members[i].type) {
-    p.type = params->members[i].type;
-    p.typf = promoted(word_of_type(p.type), true);
-    p.reg = regs[static_cast<size_t>(i)];
-    return p;
+// Where one argument travels, decided in argument order.  A parameter with
+// an explicit register does not count as an argument register of the code
+// generator's rule, as on the definition's side.  A runtime routine takes
+// its arguments where the code generator's table says; one that the table
+// lacks takes them on the stack, like the 64-bit routines of its family.
+// Without a prototype the promoted argument type decides, just as the
+// parameter type of a prototype would, so that a definition sees the same
+// place either way; arguments for `...` go on the stack.
+int argument_place(const call_build &cb, int i, const type_desc *t, int explicit_reg, bool vararg,
+                   arg_state *state) {
+  const runtime_routine *rr = routine_of(cb.callee);
+  if (rr) return i < rr->arg_count ? rr->arg_reg[i] : 0;
+  if (cb.callee && (cb.callee->flags & V_LIBRARY)) return 0;
+  if (explicit_reg) return explicit_reg;
+  return t ? argument_register(state, t, vararg ? 1 : 0, cb.ftype) : 0;
+}
+
+std::vector<arg_plan> plan_arguments(const call_build &cb, const std::vector<ExprNode *> &args, arg_state *state) {
+  int count;
+  bool variadic;
+  const struct_desc *params = prototype_of(cb.ftype, &count, &variadic);
+  std::vector<arg_plan> plans;
+  for (size_t k = 0; k < args.size(); k++) {
+    int i = static_cast<int>(k);
+    arg_plan p{};
+    if (i < count && params->members[i].type) {
+      const struct_member &m = params->members[i];
+      p.type = m.type;
+      p.typf = promoted(word_of_type(p.type), true);
+      p.reg = argument_place(cb, i, m.type, m.reg, false, state);
+    } else {
+      p.type = args[k]->ntyp;
+      p.typf = default_argument_word(p.type);
+      type_desc passed = p.type ? *p.type : type_desc{};
+      passed.flags = p.typf;
+      p.reg = argument_place(cb, i, &passed, 0, params != nullptr, state);
+    }
+    plans.push_back(p);
   }
-  p.type = arg->ntyp;
-  p.typf = word_of_type(p.type);
-  int code = type_code_of(p.typf);
-  if (code == T_FLOAT) p.typf = T_DOUBLE | (p.typf & ~(TYPE_MASK | Q_UNSIGNED));
-  else if (is_pointer_code(code) && p.type && p.type->next)
-    p.typf = pointer_kind_of_type(p.type->next) | (p.typf & ~(TYPE_MASK | Q_UNSIGNED));
-  else p.typf = promoted(p.typf, false);
-  return p;
+  return plans;
 }
 
 void push_value(call_build &cb, const operand *value, int typf, const type_desc *t) {
@@ -538,8 +553,6 @@ void gen_call(ExprNode *call) {
 
   std::vector<ExprNode *> args;
   for (ArgEntry *a = call->alist; a; a = a->next) args.push_back(a->arg);
-  int count;
-  const struct_desc *params = prototype_of(cb.ftype, &count);
   arg_state state{0, 0};
   bool hidden = returns_through_memory(rt);
   type_desc hidden_type{};
@@ -549,10 +562,9 @@ void gen_call(ExprNode *call) {
     hidden_type.next = const_cast<type_desc *>(rt);
     hidden_reg = argument_register(&state, &hidden_type, 0, cb.ftype);
   }
-  std::vector<int> regs = parameter_registers(cb, params, count, &state);
+  std::vector<arg_plan> plans = plan_arguments(cb, args, &state);
 
-  for (int i = static_cast<int>(args.size()) - 1; i >= 0; i--)
-    pass_argument(cb, args[static_cast<size_t>(i)], plan_argument(args[static_cast<size_t>(i)], i, params, count, regs));
+  for (size_t i = args.size(); i-- > 0;) pass_argument(cb, args[i], plans[i]);
   operand result_temp{};
   if (hidden) {
     result_temp = new_scratch_temporary(rtypf, rt);
