@@ -3,7 +3,8 @@
    saved, and a register saved again meanwhile (for a deeper call) must not
    take the place of the value saved first.  long long, double (in register
    pairs with -ieee), long, int (in zero-page registers with -reg-args) and
-   structure arguments and results.  Exits with the number of the first
+   structure arguments and results, also with arithmetic that calls the
+   run-time library inside the arguments.  Exits with the number of the first
    failed check, 0 when all pass. */
 typedef long long ll;
 struct pair { int a; long b; };
@@ -17,10 +18,12 @@ static void check(ll got, ll want) {
 ll add2(ll a, ll b) { return a + b; }
 ll mul2(ll a, ll b) { return a * b; }
 ll inc1(ll a) { return a + 1; }
+ll sub2(ll a, ll b) { return a - b; }
 ll sub3(ll a, ll b, ll c) { return a - b - c; }
 ll mix(int i, ll a, long l, ll b) { return i * 1000000000LL + a * 1000000 + l * 1000 + b; }
 double dadd(double x, double y) { return x + y; }
 double dmul(double x, double y) { return x * y; }
+double dsub(double x, double y) { return x - y; }
 ll dll(double x, ll a) { return (long)x * 100L + a; }
 int iadd(int a, int b, int c) { return a * 100 + b * 10 + c; }
 long ladd(long a, long b) { return a * 10 + b; }
@@ -56,10 +59,21 @@ static void words(void) {
   check(i3 + iadd(i1, i2, iadd(i3, i2, i1)) * 2 + add2(inc1(two), m3) * (ll)ladd(l5, l6), 3 + (120 + 321) * 2 + 6 * 56);
 }
 
+static void library_arithmetic(void) {
+  ll x = 6, y = 7, z = 100;
+  double p = 2.5, q = 0.5;
+  check(sub2(add2(x * y, z / x), x % y * z), 42 + 16 - 600);
+  check(sub2(z << 3, add2(x >> 1, sub2(y * y, x))), 800 - (3 + 43));
+  check(add2(sub2(z, x * y), add2(y * (z - x), z / (y - x))), 58 + 658 + 100);
+  check((long)dsub(dsub(p * q, q / p), p + q * p), -2);
+  check(add2((long)dsub(p * 4, q * 2), sub2(x * y, (long)(p * q * 8))), 9 + 42 - 10);
+}
+
 int main(void) {
   long_longs();
   doubles();
   structures();
   words();
+  library_arithmetic();
   return failed;
 }
