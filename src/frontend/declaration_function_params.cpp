@@ -193,14 +193,14 @@ void add_float_from_stack_double(const parameter &p, type_desc *declared) {
   append_ic(ic);
 }
 
-// Calls without a prototype in scope pass every argument on the stack, so an
-// old-style definition takes its parameters from there, unless an earlier
-// prototype of the function lets its callers use argument registers.
+// Where an argument travels depends only on its position and its promoted
+// type, so an old-style definition receives its parameters where a
+// prototyped one with the promoted parameter types would, whether or not its
+// callers see a prototype.
 void declare_old_style(std::vector<parameter> &list, type_desc *ftype, arg_state &state) {
-  bool prototyped = ftype->exact && ftype->exact->count > 0;
   for (parameter &p : list) {
     type_desc *passed = promoted_copy(p.type);
-    int arrival = argument_register(&state, passed, prototyped ? 0 : 1, ftype);
+    int arrival = argument_register(&state, passed, 0, ftype);
     freetyp(passed);
     if (type_code_of(p.type->flags) != T_FLOAT) {
       add_parameter(p, p.type, arrival);

@@ -161,8 +161,9 @@ void allocate_argument_register(int r, const char *form) {
 
 var_desc *save_register(int r) {
   if (traced()) std::printf("save-reg %s\n", regnames[r]);
-  append_ic(new_register_save_ic(IC_MOVEFROMREG, r));
-  return register_save_variable(r);
+  var_desc *save = take_save_variable(r);
+  append_ic(new_register_save_ic(IC_MOVEFROMREG, r, save));
+  return save;
 }
 
 // Makes r ready to receive an argument: allocated, or its live value saved.
@@ -201,14 +202,16 @@ struct arg_plan {
   int reg;  // 0 stack; negative: push and load the register
 };
 
-const struct_desc *prototype_of(const type_desc *ft, int *count) {
+// The prototype's parameter entries (count without the end mark), or
+// nullptr for a function type without a prototype.
+const struct_desc *prototype_of(const type_desc *ft, int *count, bool *variadic) {
   *count = 0;
-  if (!ft || !ft->exact) return nullptr;
+  *variadic = false;
+  if (!ft || !ft->exact || ft->exact->count == 0) return nullptr;
   int n = ft->exact->count;
-  if (n > 0) {
-    const type_desc *last = ft->exact->members[n - 1].type;
-    if (last && type_code_of(last->flags) == T_VOID) n--;
-  }
+  const type_desc *last = ft->exact->members[n - 1].type;
+  if (last && type_code_of(last->flags) == T_VOID) n--;
+  else *variadic = true;
   *count = n;
   return ft->exact;
 }
@@ -224,44 +227,57 @@ const runtime_routine *routine_of(const var_desc *callee) {
   return find_runtime_routine(callee->identifier);
 }
 
-// Registers of the prototype's parameters, decided in parameter order.  A
-// parameter with an explicit register does not count as an argument
-// register of the code generator's rule, as on the definition's side.  A
-// runtime routine takes its arguments where the code generator's table
-// says; one that the table lacks takes them on the stack, like the 64-bit
-// routines of its family.
-std::vector<int> parameter_registers(const call_build &cb, const struct_desc *params, int count,
-                                     arg_state *state) {
-  std::vector<int> regs(static_cast<size_t>(count), 0);
-  const runtime_routine *rr = routine_of(cb.callee);
-  bool library = cb.callee && (cb.callee->flags & V_LIBRARY);
-  for (int i = 0; i < count; i++) {
-    const struct_member &m = params->members[i];
-    int &r = regs[static_cast<size_t>(i)];
-    if (rr) r = i < rr->arg_count ? rr->arg_reg[i] : 0;
-    else if (library) r = 0;
-    else if (m.reg) r = m.reg;
-    else if (m.type) r = argument_register(state, m.type, 0, cb.ftype);
-  }
-  return regs;
+// The type word of an argument without a parameter: promoted, float as
+// double, a pointer of the code generator's kind for its target.
+int default_argument_word(const type_desc *t) {
+  int typf = word_of_type(t);
+  int code = type_code_of(typf);
+  if (code == T_FLOAT) return T_DOUBLE | (typf & ~(TYPE_MASK | Q_UNSIGNED));
+  if (is_pointer_code(code) && t && t->next)
+    return pointer_kind_of_type(t->next) | (typf & ~(TYPE_MASK | Q_UNSIGNED));
+  return promoted(typf, false);
 }
 
-arg_plan plan_argument(ExprNode *arg, int i, const struct_desc *params, int count, const std::vector<int> &regs) {
-  arg_plan p{};
-  if (i < count && params->members[i].type) {
-    p.type = params->members[i].type;
-    p.typf = promoted(word_of_type(p.type), true);
-    p.reg = regs[static_cast<size_t>(i)];
-    return p;
+// Where one argument travels, decided in argument order.  A parameter with
+// an explicit register does not count as an argument register of the code
+// generator's rule, as on the definition's side.  A runtime routine takes
+// its arguments where the code generator's table says; one that the table
+// lacks takes them on the stack, like the 64-bit routines of its family.
+// Without a prototype the promoted argument type decides, just as the
+// parameter type of a prototype would, so that a definition sees the same
+// place either way; arguments for `...` go on the stack.
+int argument_place(const call_build &cb, int i, const type_desc *t, int explicit_reg, bool vararg,
+                   arg_state *state) {
+  const runtime_routine *rr = routine_of(cb.callee);
+  if (rr) return i < rr->arg_count ? rr->arg_reg[i] : 0;
+  if (cb.callee && (cb.callee->flags & V_LIBRARY)) return 0;
+  if (explicit_reg) return explicit_reg;
+  return t ? argument_register(state, t, vararg ? 1 : 0, cb.ftype) : 0;
+}
+
+std::vector<arg_plan> plan_arguments(const call_build &cb, const std::vector<ExprNode *> &args, arg_state *state) {
+  int count;
+  bool variadic;
+  const struct_desc *params = prototype_of(cb.ftype, &count, &variadic);
+  std::vector<arg_plan> plans;
+  for (size_t k = 0; k < args.size(); k++) {
+    int i = static_cast<int>(k);
+    arg_plan p{};
+    if (i < count && params->members[i].type) {
+      const struct_member &m = params->members[i];
+      p.type = m.type;
+      p.typf = promoted(word_of_type(p.type), true);
+      p.reg = argument_place(cb, i, m.type, m.reg, false, state);
+    } else {
+      p.type = args[k]->ntyp;
+      p.typf = default_argument_word(p.type);
+      type_desc passed = p.type ? *p.type : type_desc{};
+      passed.flags = p.typf;
+      p.reg = argument_place(cb, i, &passed, 0, params != nullptr, state);
+    }
+    plans.push_back(p);
   }
-  p.type = arg->ntyp;
-  p.typf = word_of_type(p.type);
-  int code = type_code_of(p.typf);
-  if (code == T_FLOAT) p.typf = T_DOUBLE | (p.typf & ~(TYPE_MASK | Q_UNSIGNED));
-  else if (is_pointer_code(code) && p.type && p.type->next)
-    p.typf = pointer_kind_of_type(p.type->next) | (p.typf & ~(TYPE_MASK | Q_UNSIGNED));
-  else p.typf = promoted(p.typf, false);
-  return p;
+  return plans;
 }
 
 void push_value(call_build &cb, const operand *value, int typf, const type_desc *t) {
@@ -371,28 +387,39 @@ bool overlaps_any(int r, uint64_t set) {
   return false;
 }
 
-uint64_t save_around(const var_desc *callee, uint64_t except) {
-  uint64_t changed = call_changed_registers(callee), saved = 0;
+uint64_t saved_mask(const saved_registers &saved) {
+  uint64_t m = 0;
+  for (const saved_register &s : saved) m |= bit(s.reg);
+  return m;
+}
+
+// Saved in order from register 61 down to 1.
+saved_registers save_around(const var_desc *callee, uint64_t except) {
+  uint64_t changed = call_changed_registers(callee);
+  saved_registers saved;
   for (int r = MAXR; r >= 1; r--) {
     if (!scratch.state[r] || !affected(changed, r)) continue;
-    if (overlaps_any(r, except | saved)) continue;
-    append_ic(new_register_save_ic(IC_MOVEFROMREG, r));
-    saved |= bit(r);
+    if (overlaps_any(r, except | saved_mask(saved))) continue;
+    var_desc *save = take_save_variable(r);
+    append_ic(new_register_save_ic(IC_MOVEFROMREG, r, save));
+    saved.push_back(saved_register{r, save});
   }
   return saved;
 }
 
-void restore_saved(uint64_t saved, uint64_t except) {
-  for (int r = 1; r <= MAXR; r++) {
-    if (!(saved & bit(r)) || overlaps_any(r, except)) continue;
-    append_ic(new_register_save_ic(IC_MOVETOREG, r));
+// Restored from register 1 up to 61; a register that receives the result
+// keeps it, and its saved value is dropped.
+void restore_saved(const saved_registers &saved, uint64_t except) {
+  for (size_t i = saved.size(); i-- > 0;) {
+    const saved_register &s = saved[i];
+    if (!overlaps_any(s.reg, except)) append_ic(new_register_save_ic(IC_MOVETOREG, s.reg, s.save));
+    give_back_save_variable(s.reg, s.save);
   }
 }
 
-uint64_t restore_targets(const call_build &cb, uint64_t saved) {
+uint64_t restore_targets(const call_build &cb, const saved_registers &saved) {
   uint64_t m = 0;
-  for (int r = 1; r <= MAXR; r++)
-    if (saved & bit(r)) m |= overlap_bits(r);
+  for (const saved_register &s : saved) m |= overlap_bits(s.reg);
   for (const reg_entry &e : cb.reglist)
     if (e.save) m |= overlap_bits(e.saved_reg);
   return m;
@@ -425,7 +452,8 @@ void release_argument_registers(call_build &cb) {
       free_register(e.reg);
       continue;
     }
-    append_ic(new_register_save_ic(IC_MOVETOREG, e.saved_reg));
+    append_ic(new_register_save_ic(IC_MOVETOREG, e.saved_reg, e.save));
+    give_back_save_variable(e.saved_reg, e.save);
     unmark_argument(e.saved_reg);
     if (e.lone_half) {
       unmark_argument(e.lone_half);
@@ -525,8 +553,6 @@ void gen_call(ExprNode *call) {
 
   std::vector<ExprNode *> args;
   for (ArgEntry *a = call->alist; a; a = a->next) args.push_back(a->arg);
-  int count;
-  const struct_desc *params = prototype_of(cb.ftype, &count);
   arg_state state{0, 0};
   bool hidden = returns_through_memory(rt);
   type_desc hidden_type{};
@@ -536,10 +562,9 @@ void gen_call(ExprNode *call) {
     hidden_type.next = const_cast<type_desc *>(rt);
     hidden_reg = argument_register(&state, &hidden_type, 0, cb.ftype);
   }
-  std::vector<int> regs = parameter_registers(cb, params, count, &state);
+  std::vector<arg_plan> plans = plan_arguments(cb, args, &state);
 
-  for (int i = static_cast<int>(args.size()) - 1; i >= 0; i--)
-    pass_argument(cb, args[static_cast<size_t>(i)], plan_argument(args[static_cast<size_t>(i)], i, params, count, regs));
+  for (size_t i = args.size(); i-- > 0;) pass_argument(cb, args[i], plans[i]);
   operand result_temp{};
   if (hidden) {
     result_temp = new_scratch_temporary(rtypf, rt);
@@ -549,7 +574,8 @@ void gen_call(ExprNode *call) {
   }
   std::vector<var_desc *> regvars;
   if (opt_on()) move_queued_registers(cb, regvars);
-  uint64_t saved = opt_on() ? 0 : save_around(cb.callee, cb.loaded);
+  saved_registers saved;
+  if (!opt_on()) saved = save_around(cb.callee, cb.loaded);
 
   IC *c = new_IC();
   c->code = IC_CALL;
@@ -634,6 +660,8 @@ IC *gen_libcall(const char *name, const operand *q1, int t1, const operand *q2, 
   return g;
 }
 
-uint64_t save_registers_for_call(const var_desc *callee, uint64_t except) { return save_around(callee, except); }
+saved_registers save_registers_for_call(const var_desc *callee, uint64_t except) {
+  return save_around(callee, except);
+}
 
-void restore_registers_after_call(uint64_t saved, uint64_t except) { restore_saved(saved, except); }
+void restore_registers_after_call(const saved_registers &saved, uint64_t except) { restore_saved(saved, except); }

@@ -4,6 +4,7 @@
 // on given operands for the optimizer's library-call insertion.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 struct ExprNode;
 struct IC;
@@ -36,9 +37,17 @@ IC *gen_libcall(const char *name, const operand *q1, int t1, const operand *q2, 
 // scratch registers.
 uint64_t call_changed_registers(const var_desc *callee);
 
+// A register saved around a call, and the variable that holds its value.
+struct saved_register {
+  int reg;
+  var_desc *save;
+};
+using saved_registers = std::vector<saved_register>;
+
 // Saves (before a call) the allocated registers that a call of `callee` may
 // change with move-from-reg ICs, skipping those that overlap `except` (bit r);
-// returns the saved set.  Restoring reloads them with move-to-reg ICs,
-// skipping those that overlap `except` (the result register).
-uint64_t save_registers_for_call(const var_desc *callee, uint64_t except);
-void restore_registers_after_call(uint64_t saved, uint64_t except);
+// returns the saved registers.  Restoring reloads them with move-to-reg ICs,
+// skipping those that overlap `except` (the result register), and gives
+// their save variables back.
+saved_registers save_registers_for_call(const var_desc *callee, uint64_t except);
+void restore_registers_after_call(const saved_registers &saved, uint64_t except);

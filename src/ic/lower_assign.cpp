@@ -21,6 +21,15 @@ operand kept(const operand &o) {
   return k;
 }
 
+// A value that must outlive an operation reading it, as the operand that
+// operation consumes.  An operation may compute in the register that holds
+// its operand (the accumulator), so a value in a scratch register is first
+// copied and the operation consumes the copy; the original stays intact.
+operand consumable_copy(const operand &o, int typf) {
+  if ((o.flags & (OP_REG | OP_SCRATCH | OP_VAR | DREFOBJ)) != (OP_REG | OP_SCRATCH)) return kept(o);
+  return copy_to_scratch(kept(o), typf);
+}
+
 // The object an assignment or increment works on.
 struct lvalue {
   operand o;             // the object (for a bit-field its container)
@@ -155,8 +164,8 @@ void store_bitfield_into(const operand *container, const operand *value, int wid
   operand mask = constant_operand(static_cast<int64_t>(mask_bits), typf);
   operand v = convert_operand(*value, typf, typf);
   operand masked = operation(IC_AND, typf, v, &mask);
-  // When the caller wants the masked value, it is read without being consumed.
-  operand shifted = stored ? kept(masked) : masked;
+  // When the caller wants the masked value, the store works on a copy of it.
+  operand shifted = stored ? consumable_copy(masked, typf) : masked;
   if (offset != 0) {
     operand count = constant_operand(offset, T_INT);
     shifted = operation(IC_LSL, typf, shifted, &count, T_INT);
@@ -198,8 +207,8 @@ void lower_increment(ExprNode *n) {
   if (lv.bitfield) {
     operand value = read(lv);
     operand one = constant_operand(1, typf);
-    operand result = boolean ? bool_step(increment, postfix ? kept(value) : value, typf)
-                             : operation(code, typf, postfix ? kept(value) : value, &one);
+    operand step_from = postfix ? consumable_copy(value, typf) : value;
+    operand result = boolean ? bool_step(increment, step_from, typf) : operation(code, typf, step_from, &one);
     operand stored = write(lv, result, !postfix, discarded_value != n);
     n->o = postfix ? value : stored;
     return;

@@ -108,7 +108,7 @@ void reset_scratch_registers() {
   for (int r = 0; r <= MAXR; r++) {
     scratch.state[r] = REG_FREE;
     scratch.use_count[r] = 0;
-    scratch.save_var[r] = nullptr;
+    scratch.saves[r].clear();
   }
   build_pairs();
 }
@@ -239,8 +239,11 @@ void revive_register(int r) {
   while (p && !(p->code == IC_FREEREG && p->q1.reg == r)) {
     IC *prev = p->prev;
     if (call_changes(p, r) && !reserved(r)) {
-      link_before(p, new_register_save_ic(IC_MOVEFROMREG, r));
-      link_after(after_call_results(p), new_register_save_ic(IC_MOVETOREG, r));
+      // r was free since that freereg: no saved value of r waits meanwhile.
+      var_desc *save = take_save_variable(r);
+      link_before(p, new_register_save_ic(IC_MOVEFROMREG, r, save));
+      link_after(after_call_results(p), new_register_save_ic(IC_MOVETOREG, r, save));
+      give_back_save_variable(r, save);
     }
     p = prev;
   }
@@ -308,24 +311,33 @@ void release_scratch(const operand *o) {
   if ((o->flags & (OP_REG | OP_SCRATCH | OP_VAR)) == (OP_REG | OP_SCRATCH)) free_register(o->reg);
 }
 
-var_desc *register_save_variable(int r) {
+var_desc *take_save_variable(int r) {
   follow_current_function();
+  std::vector<save_slot> &slots = scratch.saves[r];
   // The frame slot of a variable of a closed block goes to the next sibling
   // block, so a save variable serves only while its block is open.
-  if (!scratch.save_var[r] || !block_is_open(scratch.save_block[r])) {
-    int code = regtype[r] ? regtype[r] : T_INT;
-    var_desc *v = new_temporary(code, nullptr);
-    v->flags |= V_ADDRESS_TAKEN;
-    scratch.save_var[r] = v;
-    scratch.save_block[r] = current_block();
+  for (size_t i = slots.size(); i-- > 0;)
+    if (!block_is_open(slots[i].block)) slots.erase(slots.begin() + static_cast<std::ptrdiff_t>(i));
+  for (save_slot &s : slots) {
+    if (s.holds_value) continue;
+    s.holds_value = true;
+    return s.var;
   }
-  return scratch.save_var[r];
+  int code = regtype[r] ? regtype[r] : T_INT;
+  var_desc *v = new_temporary(code, nullptr);
+  v->flags |= V_ADDRESS_TAKEN;
+  slots.push_back(save_slot{v, current_block(), true});
+  return v;
+}
+
+void give_back_save_variable(int r, var_desc *save) {
+  for (save_slot &s : scratch.saves[r])
+    if (s.var == save) s.holds_value = false;
 }
 
 void connect_scratch_hooks() { release_scratch_register = free_register; }
 
-IC *new_register_save_ic(int code, int r) {
-  var_desc *save = register_save_variable(r);
+IC *new_register_save_ic(int code, int r, var_desc *save) {
   IC *p = new_IC();
   p->code = code;
   p->typf = regtype[r];

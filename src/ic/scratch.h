@@ -4,6 +4,7 @@
 // variables of registers kept across calls, and reviving a released register.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "frontend/declaration_symbols.h"
 #include "machines/target.h"
@@ -21,14 +22,22 @@ enum reg_state_bits : int {
   REG_KEEP = 64,       // a pair half allocated on its own while the pair is allocated
 };
 
+// A save variable of one register: calls nest (an argument of a call is
+// itself a call), so a register can be saved again while an earlier saved
+// value still waits in a save variable; each waiting value has its own.
+struct save_slot {
+  var_desc *var;
+  block_id block;  // the block that owns it: a closed block's frame slot is reused
+  bool holds_value;
+};
+
 struct scratch_registers {
   int state[MAXR + 1];            // reg_state_bits
   int64_t use_count[MAXR + 1];    // allocations in this function (read by the code generator)
   int priority[MAXR + 1];         // higher wins among free candidates (the target gives none: 0)
   int pair_of[MAXR + 1];          // pair that a half belongs to, 0: none (built on first use)
   bool pairs_built;
-  var_desc *save_var[MAXR + 1];   // save variable of each register, created on first need
-  block_id save_block[MAXR + 1];  // the block that owns it: a closed block's slot is reused
+  std::vector<save_slot> saves[MAXR + 1];  // save variables of each register, created on need
   const var_desc *function;       // function the state belongs to (typing.current_function)
 };
 extern scratch_registers scratch;
@@ -89,12 +98,14 @@ operand new_scratch_temporary(int typf, const type_desc *t);
 // one); other operands are left alone.
 void release_scratch(const operand *o);
 
-// The save variable of register r (an automatic temporary of the register's
-// type whose address counts as taken), created on first need.
-var_desc *register_save_variable(int r);
-// A move-from-reg (r into its save variable) or move-to-reg (back into r) IC,
+// A save variable of register r (an automatic temporary of the register's
+// type whose address counts as taken) that holds no saved value now; it
+// holds one until it is given back.  Created on need.
+var_desc *take_save_variable(int r);
+void give_back_save_variable(int r, var_desc *save);
+// A move-from-reg (r into `save`) or move-to-reg (`save` back into r) IC,
 // not yet appended.
-IC *new_register_save_ic(int code, int r);
+IC *new_register_save_ic(int code, int r, var_desc *save);
 
 // Installs release_scratch_register of supp/ic.h.  Called once at start-up.
 void connect_scratch_hooks();

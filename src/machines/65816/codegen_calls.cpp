@@ -165,12 +165,14 @@ void gen_call(IC *p) {
 }
 
 // The temporary whose address a call returning a structure was given: the
-// nearest address of a local structure moved before the call.
+// nearest address of a local structure moved (into a register) or pushed
+// (when the first argument goes on the stack) before the call.
 const operand *hidden_result(const IC *get_return) {
   const IC *call = get_return->prev;
   while (call && call->code != IC_CALL) call = call->prev;
   for (const IC *q = call ? call->prev : nullptr; q && q->code != IC_CALL && q->code != IC_LABEL; q = q->prev) {
-    if (q->code != IC_MOVE || !is_address(q->q1) || !is_local(q->q1.v) || !q->q1.v->vtyp) continue;
+    if (q->code != IC_MOVE && q->code != IC_PUSH) continue;
+    if (!is_address(q->q1) || !is_local(q->q1.v) || !q->q1.v->vtyp) continue;
     if (code_of(q->q1.v->vtyp->flags) == code_of(get_return->typf)) return &q->q1;
   }
   return nullptr;

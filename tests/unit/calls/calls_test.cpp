@@ -50,7 +50,10 @@ TEST_F(Calls, ArgumentRegisterTraces) {
             "allocated a\nfreed r1\nfreed r0\n");
 }
 
-TEST_F(Calls, UnprototypedStackArgumentsArePushedLastFirstAndPromoted) {
+// Without a prototype an argument travels where a prototype with its
+// promoted type would put it: the char, promoted to int, takes the
+// accumulator; the int and the long go on the stack, pushed last first.
+TEST_F(Calls, UnprototypedArgumentsTravelLikePromotedPrototypedOnes) {
   global("f", function(ty(T_INT), {ty(T_INT)}, false));
   local("c", ty(T_CHAR));
   local("i", ty(T_INT));
@@ -59,17 +62,19 @@ TEST_F(Calls, UnprototypedStackArgumentsArePushedLastFirstAndPromoted) {
   std::vector<int> pushes;
   for (IC *p = first_ic; p; p = p->next)
     if (p->code == IC_PUSH) pushes.push_back(p->typf & TYPE_MASK);
-  EXPECT_EQ(pushes, (std::vector<int>{T_LONG, T_INT, T_INT}));
-  IC *first = find_ic(IC_PUSH, 0), *last = find_ic(IC_PUSH, 2);
-  EXPECT_EQ(first->q2.val.vmax, 4);
-  EXPECT_EQ(last->q2.val.vmax, 2);
-  IC *conversion = find_ic(IC_CONVERT);
+  EXPECT_EQ(pushes, (std::vector<int>{T_LONG, T_INT})) << dump();
+  EXPECT_EQ(find_ic(IC_PUSH, 0)->q2.val.vmax, 4);
+  EXPECT_EQ(find_ic(IC_PUSH, 1)->q2.val.vmax, 2);
+  IC *conversion = find_ic(IC_CONVERT);  // the promotion, straight into the register
   ASSERT_NE(conversion, nullptr) << dump();
   EXPECT_EQ(conversion->typf2 & TYPE_MASK, T_CHAR);
-  EXPECT_TRUE(same_operand(&conversion->z, &last->q1));
+  EXPECT_EQ(conversion->typf & TYPE_MASK, T_INT);
+  EXPECT_EQ(conversion->z.flags, OP_REG);
+  EXPECT_EQ(conversion->z.reg, reg("a"));
   IC *c = find_ic(IC_CALL);
-  EXPECT_EQ(c->q2.val.vmax, 8);
-  EXPECT_EQ(c->arg_cnt, 3);
+  EXPECT_EQ(c->q2.val.vmax, 6);
+  ASSERT_EQ(c->arg_cnt, 3);
+  EXPECT_EQ(c->arg_list[2], conversion);
 }
 
 TEST_F(Calls, PrototypeArgumentsUseTheAccumulatorThenTheStack) {
@@ -137,6 +142,28 @@ TEST_F(Calls, NestedCallKeepsTheOuterArgumentRegister) {
       EXPECT_EQ(scratch.state[r], REG_FREE) << regnames[r] << dump();
     }
   }
+}
+
+// f1(f2(f3(x), y), z) with long long parameters: z waits in btmp2/btmp3
+// while f2's second argument needs the pair, and f2's argument waits there
+// while f3 is called.  Each waiting value has its own save variable, and
+// each reload reads the value that its own save stored.
+TEST_F(Calls, ARegisterSavedAgainWhileASavedValueWaitsKeepsBoth) {
+  global("f3", function(ty(T_LLONG), {ty(T_LLONG)}));
+  global("f2", function(ty(T_LLONG), {ty(T_LLONG), ty(T_LLONG)}));
+  global("f1", function(ty(T_LLONG), {ty(T_LLONG), ty(T_LLONG)}));
+  local("x", ty(T_LLONG));
+  local("y", ty(T_LLONG));
+  local("z", ty(T_LLONG));
+  lower(call(id("f1"), {call(id("f2"), {call(id("f3"), {id("x")}), id("y")}), id("z")}));
+  ASSERT_EQ(count_of(IC_MOVEFROMREG), 2) << dump();
+  ASSERT_EQ(count_of(IC_MOVETOREG), 2) << dump();
+  IC *save_z = find_ic(IC_MOVEFROMREG, 0), *save_y = find_ic(IC_MOVEFROMREG, 1);
+  IC *reload_y = find_ic(IC_MOVETOREG, 0), *reload_z = find_ic(IC_MOVETOREG, 1);
+  EXPECT_NE(save_z->z.v, save_y->z.v) << dump();
+  EXPECT_EQ(reload_y->q1.v, save_y->z.v) << dump();
+  EXPECT_EQ(reload_z->q1.v, save_z->z.v) << dump();
+  EXPECT_EQ(reload_z->z.reg, save_z->q1.reg);
 }
 
 // Without the optimizer a/x is not usable for values (register_usable), so

@@ -172,6 +172,24 @@ TEST_F(Func, OldStyleParametersDefaultToIntAndFloatArrivesAsDouble) {
   EXPECT_TRUE(has(d, " from double")) << d;
 }
 
+// Where an argument travels depends on its position and promoted type only:
+// an old-style definition receives its char in the accumulator (as an int)
+// and its long on the stack, exactly as the prototyped one with those types.
+TEST_F(Func, OldStyleDefinitionReceivesItsParametersLikeAPrototypedOne) {
+  EXPECT_EQ(parse("int f(c, l) char c; long l; { return c + (int)l; }\n"
+                  "int g(char c, long l) { return c + (int)l; }"),
+            "");
+  std::string d = ic2();
+  size_t f = d.find("function f\n"), g = d.find("function g\n");
+  ASSERT_NE(f, std::string::npos) << d;
+  ASSERT_NE(g, std::string::npos) << d;
+  std::string body_f = d.substr(f + 11, g - f - 11), body_g = d.substr(g + 11);
+  body_f = body_f.substr(0, body_f.rfind("\nL"));
+  body_g = body_g.substr(0, body_g.rfind("\nL"));
+  EXPECT_TRUE(has(body_f, "\tmove char a->0+0(FP)(c):a")) << d;
+  EXPECT_EQ(body_f, body_g) << d;
+}
+
 TEST_F(Func, EmptyParameterListOfADefinitionIsVoid) {
   parse("int f() { return 0; }");
   const type_desc *t = var("f")->vtyp;

@@ -110,7 +110,7 @@ TEST_F(OptSource, StackParametersThatGetARegisterAreLoadedFromTheirSlots) {
 TEST_F(OptSource, TheDoubleSlotOfAnOldStyleFloatIsLoadedFirst) {
   EXPECT_EQ(compile("int g(a, b) float b; { return a + (int)b; }", OPT_REGS), "");
   std::string ic2 = read_all(drv.ic2);
-  size_t load = ic2.find("\tmove double 0+-3(FP)(b):r");  // a comes first on the stack
+  size_t load = ic2.find("\tmove double 0+-1(FP)(b):r");  // a arrives in the accumulator
   size_t conversion = ic2.find("\tconvert float 0r");
   ASSERT_NE(load, std::string::npos) << ic2;
   ASSERT_NE(conversion, std::string::npos) << ic2;
