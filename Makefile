@@ -5,7 +5,7 @@ BUILD   ?= build
 ASAN    ?= build/asan
 CMAKE   ?= cmake
 
-.PHONY: all test deps configure clean bench
+.PHONY: all test deps configure clean bench fuzz-diff fuzz-deps
 
 all: deps $(BUILD)/CMakeCache.txt
 	$(CMAKE) --build $(BUILD) -j $(JOBS)
@@ -31,6 +31,34 @@ deps:
 	command -v python3 >/dev/null 2>&1 || missing="$$missing python3"; \
 	[ -f /usr/lib/x86_64-linux-gnu/cmake/GTest/GTestConfig.cmake ] || [ -f /usr/lib/cmake/GTest/GTestConfig.cmake ] \
 	  || ls /usr/lib/*/cmake/GTest/GTestConfig.cmake >/dev/null 2>&1 || missing="$$missing libgtest-dev"; \
+	if [ -n "$$missing" ]; then \
+	  echo "installing:$$missing"; \
+	  if [ "$$(id -u)" = 0 ]; then apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	  else echo "missing packages:$$missing (install them with apt-get)"; exit 1; fi; \
+	fi
+
+# Differential test against avr-gcc on csmith's random programs (not part of `make test`).
+# FUZZ_SEEDS=FIRST:LAST, FUZZ_LEVELS=0,4, FUZZ_JOBS; failures go to build/csmith/.
+FUZZ_SEEDS  ?= 1:2000
+FUZZ_LEVELS ?= 0,4
+FUZZ_JOBS   ?= 8
+FUZZ_ARGS   ?=
+
+fuzz-diff: all fuzz-deps
+	python3 tests/csmith/run.py --bindir $(BUILD)/bin --seeds $(FUZZ_SEEDS) \
+	  --levels $(FUZZ_LEVELS) --jobs $(FUZZ_JOBS) --faildir $(BUILD)/csmith $(FUZZ_ARGS)
+
+# csmith with its runtime headers, the AVR compiler and C library, the AVR simulator,
+# and cvise for tests/csmith/reduce.py; installed from Debian when missing.
+fuzz-deps:
+	@missing=""; \
+	command -v csmith >/dev/null 2>&1 || missing="$$missing csmith"; \
+	[ -f /usr/include/csmith/csmith.h ] || missing="$$missing libcsmith-dev"; \
+	command -v avr-gcc >/dev/null 2>&1 || missing="$$missing gcc-avr"; \
+	[ -f /usr/lib/avr/include/avr/io.h ] || missing="$$missing avr-libc"; \
+	command -v avr-size >/dev/null 2>&1 || missing="$$missing binutils-avr"; \
+	command -v simavr >/dev/null 2>&1 || missing="$$missing simavr"; \
+	command -v cvise >/dev/null 2>&1 || missing="$$missing cvise"; \
 	if [ -n "$$missing" ]; then \
 	  echo "installing:$$missing"; \
 	  if [ "$$(id -u)" = 0 ]; then apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \

@@ -184,6 +184,11 @@ bool is_preprocessor_argument(const char *arg) { return arg[1] == 'D' || arg[1] 
 
 }  // namespace
 
+option_desc *find_option(const char *flag) {
+  option_desc *o = find_generic(flag);
+  return o ? o : find_target(flag);
+}
+
 void parse_command_line(int argc, char **argv, command_line &cl) {
   for (int i = 1; i < argc; i++) {
     const char *arg = argv[i];
@@ -195,8 +200,7 @@ void parse_command_line(int argc, char **argv, command_line &cl) {
       cl.preprocessor.push_back(arg);
       continue;
     }
-    option_desc *o = find_generic(arg + 1);
-    if (!o) o = find_target(arg + 1);
+    option_desc *o = find_option(arg + 1);
     if (!o) {
       error(5, arg);
       continue;

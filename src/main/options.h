@@ -42,6 +42,12 @@ struct command_line {
 // Reports errors 3, 4, 5 and warning 2.
 void parse_command_line(int argc, char **argv, command_line &cl);
 
+// The option an argument selects (the text after its '-'): the first generic
+// option whose name is followed by the end or '=', else the first code generator
+// option whose name is a prefix; nullptr for an unknown flag.  kd uses it too,
+// to hand exactly kelp's options on.
+option_desc *find_option(const char *flag);
+
 // Puts both option tables back to their state before any command line
 // (values and given marks); for runs of the parser in one process.
 void reset_option_tables();

@@ -23,7 +23,12 @@ BAD_ASM = "\tsection\ttext\n\tglobal\t_main\n_main:\n\tfrobnicate\n\trtl\n"
 TABLE = [
     ([], 1, "kd: no input files", ""),
     (["-frob", "{hello}"], 1, "kd: unknown option <-frob>", ""),
-    (["-volatile-regs", "{hello}"], 1, "kd: unknown option <-volatile-regs>", ""),
+    (["-volatile-regs", "{hello}"], 1,
+     "kd: kelp option <-volatile-regs> needs a value (-volatile-regs=...)", ""),
+    (["-maxerrors", "{hello}"], 1, "kd: kelp option <-maxerrors> needs a value", ""),
+    (["-o=x.asm", "{hello}"], 1, "kd: kd chooses kelp's output file", ""),
+    (["-quiet2", "{hello}"], 1, "kd: unknown option <-quiet2>", ""),
+    (["-nostdincx", "{hello}"], 1, "kd: unknown option <-nostdincx>", ""),
     (["-o"], 1, "kd: option -o needs a file name", ""),
     (["-j", "0", "{hello}"], 1, "kd: option -j needs a positive number", ""),
     (["notes.txt"], 1, "kd: notes.txt: unknown kind of file", ""),
@@ -88,11 +93,23 @@ INCLUDE = os.path.normpath(os.path.join(HERE, "..", "..", "include"))
 # before "-o=empty.asm"): the compiler's headers come after the user's -I options.
 KELP_COMMANDS = [
     (["-O2", "-mtiny", "-DX=1", "-I", "inc", "-sc"], None,
-     f"-mtiny -DX=1 -Iinc -sc -I{INCLUDE} -O=447"),
-    (["-Iinc", "-nostdinc"], None, "kelp -Iinc"),
-    (["--include-dir=hdr", "-Iinc"], "env", "-Iinc -Ihdr"),
-    ([], "env", "kelp -Ienv"),
-    (["-ieee", "-msfp4"], None, f"-ieee -msfp4 -I{INCLUDE} -D__IEEEFP__=1"),
+     f"-mtiny -DX=1 -Iinc -sc -I{INCLUDE} -c11 -O=447"),
+    (["-Iinc", "-nostdinc"], None, "kelp -Iinc -c11"),
+    (["--include-dir=hdr", "-Iinc"], "env", "-Iinc -Ihdr -c11"),
+    ([], "env", "kelp -Ienv -c11"),
+    (["-ieee", "-msfp4"], None, f"-ieee -msfp4 -I{INCLUDE} -D__IEEEFP__=1 -c11"),
+    # kelp's own options go to kelp as written; a language mode replaces -c11,
+    # -O=MASK replaces the level's mask, "-name= VALUE" keeps its value argument.
+    (["-c89", "-ansi", "-warn=161", "-dontwarn=165", "-maxerrors=3", "-nostdinc"], None,
+     "kelp -c89 -ansi -warn=161 -dontwarn=165 -maxerrors=3"),
+    (["-c99", "-nostdinc", "-O4"], None, "kelp -c99 -O=7615"),
+    (["-O4", "-O=3", "-nostdinc"], None, "kelp -O=3 -c11"),
+    (["-maxerrors=", "0", "-nostdinc", "-unsigned-char"], None,
+     "kelp -maxerrors= 0 -unsigned-char -D__CHAR_UNSIGNED__=1 -c11"),
+    (["-nostdinc", "-volatile-regs=8", "-near-threshold=4", "-sc2"], None,
+     "kelp -volatile-regs=8 -near-threshold=4 -sc2 -c11"),
+    (["-nostdinc", "-+", "-E", "-size", "-no-peephole", "-c11"], None,
+     "kelp -+ -E -size -no-peephole -c11"),
 ]
 
 

@@ -24,7 +24,10 @@ struct Options {
     std::string output;                     // -o
     bool stop_after_asm = false;            // -S
     int opt_level = 0;                      // -O0 .. -O4
-    std::vector<std::string> kelp_args;     // -I, -D, target options, -quiet
+    std::vector<std::string> kelp_args;     // -I, -D and every kelp option
+    bool kelp_mask_given = false;           // -O=MASK: kelp's optimizer mask itself
+    bool language_given = false;            // -c89, -c99 or -c11 (else kd gives -c11)
+    bool unsigned_char = false;             // -unsigned-char
     int jobs = 1;                           // -j N
     bool run = false;                       // --run
     std::vector<std::string> run_args;      // after --run

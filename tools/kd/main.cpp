@@ -45,12 +45,15 @@ std::vector<std::string> kelp_command(const kd::Options& opts, const std::string
                                       const std::string& asm_file) {
     std::vector<std::string> argv = {kd::tool_path("kelp")};
     argv.insert(argv.end(), opts.kelp_args.begin(), opts.kelp_args.end());
-    // The compiler's headers come after the user's -I directories. float.h cannot see
-    // kelp's ieee option, so it is told through a macro.
+    // The compiler's headers come after the user's -I directories. float.h and limits.h
+    // cannot see kelp's ieee and unsigned-char options, so they are told through macros.
     if (!opts.no_stdinc) argv.push_back("-I" + kd::include_dir(opts));
     if (opts.config.ieee) argv.push_back("-D__IEEEFP__=1");
+    if (opts.unsigned_char) argv.push_back("-D__CHAR_UNSIGNED__=1");
+    // The newest language mode unless the user chose one.
+    if (!opts.language_given) argv.push_back("-c11");
     long mask = kd::kelp_mask_for_level(opts.opt_level);
-    if (mask) argv.push_back("-O=" + std::to_string(mask));
+    if (mask && !opts.kelp_mask_given) argv.push_back("-O=" + std::to_string(mask));
     argv.push_back("-o=" + asm_file);
     argv.push_back(kd::as_operand(c_file));
     return argv;

@@ -1,10 +1,12 @@
-// The command line of kd: its own options, the options handed to kelp unchanged and
-// the target options that also choose the runtime configuration.
+// The command line of kd: its own options, and every option of kelp's generic and
+// target tables, handed to kelp unchanged (some also choose the runtime configuration).
 #include "kd.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "main/options.h"
 
 namespace kd {
 namespace {
@@ -15,30 +17,27 @@ namespace {
 // 4096 inlining. Cross-module mode (16384) is never chosen: kd runs kelp per file.
 const long kOptMasks[] = {0, 31, 447, 1471, 7615};
 
-enum class Effect { none, tiny, huge, sc, ptr24, snes, ieee, msfp4, oldfp };
+enum class Effect { none, tiny, huge, sc, ptr24, snes, ieee, msfp4, oldfp, unsigned_char, language };
 
-struct TargetOption {
+// kelp options that kd also acts on: the runtime configuration, the macros that tell
+// the headers what the preprocessor cannot see, and the language mode.
+struct OptionEffect {
     const char* name;
-    bool takes_number;
     Effect effect;
 };
 
-// The code generator's options; all are passed to kelp, some also pick the runtime.
-const TargetOption kTargetOptions[] = {
-    {"std-syntax", false, Effect::none},     {"no-rax", false, Effect::none},
-    {"volatile-regs", true, Effect::none},   {"ieee", false, Effect::ieee},
-    {"no-peephole", false, Effect::none},    {"cbmascii", false, Effect::none},
-    {"const-in-data", false, Effect::none},  {"reg-args", true, Effect::none},
-    {"int-args", true, Effect::none},        {"mainargs", false, Effect::none},
-    {"no-acc-parm", false, Effect::none},    {"snes-muldiv", false, Effect::snes},
-    {"btmp-zpage", false, Effect::none},     {"oldfp", false, Effect::oldfp},
-    {"mtiny", false, Effect::tiny},          {"glob-acc", false, Effect::none},
-    {"msfp4", false, Effect::msfp4},         {"atascii", false, Effect::none},
-    {"nox", false, Effect::none},            {"mhuge", false, Effect::huge},
-    {"ptr24", false, Effect::ptr24},         {"iigs", false, Effect::none},
-    {"near-threshold", true, Effect::none},  {"no-near-const", false, Effect::none},
-    {"no-delayed-popping", false, Effect::none}, {"sc", false, Effect::sc},
+const OptionEffect kOptionEffects[] = {
+    {"mtiny", Effect::tiny},   {"mhuge", Effect::huge},          {"sc", Effect::sc},
+    {"ptr24", Effect::ptr24},  {"snes-muldiv", Effect::snes},    {"ieee", Effect::ieee},
+    {"msfp4", Effect::msfp4},  {"oldfp", Effect::oldfp},         {"unsigned-char", Effect::unsigned_char},
+    {"c89", Effect::language}, {"c99", Effect::language},        {"c11", Effect::language},
 };
+
+Effect effect_of(const char* name) {
+    for (const OptionEffect& entry : kOptionEffects)
+        if (!std::strcmp(entry.name, name)) return entry.effect;
+    return Effect::none;
+}
 
 bool fail(const std::string& message) {
     std::fprintf(stderr, "kd: %s\n", message.c_str());
@@ -53,7 +52,8 @@ bool is_decimal(const char* text) {
     return true;
 }
 
-void apply_effect(Effect effect, Config& config, bool& tiny, bool& huge) {
+void apply_effect(Effect effect, Options& opts, bool& tiny, bool& huge) {
+    Config& config = opts.config;
     switch (effect) {
         case Effect::tiny: tiny = true; break;
         case Effect::huge: huge = true; break;
@@ -63,20 +63,33 @@ void apply_effect(Effect effect, Config& config, bool& tiny, bool& huge) {
         case Effect::ieee: config.ieee = true; break;
         case Effect::msfp4: config.msfp4 = true; break;
         case Effect::oldfp: config.oldfp = true; break;
+        case Effect::unsigned_char: opts.unsigned_char = true; break;
+        case Effect::language: opts.language_given = true; break;
         case Effect::none: break;
     }
 }
 
-// "-name" or "-name=number" for a target option; returns the entry or null.
-const TargetOption* match_target_option(const char* arg) {
-    for (const TargetOption& option : kTargetOptions) {
-        size_t n = std::strlen(option.name);
-        if (std::strncmp(arg + 1, option.name, n) != 0) continue;
-        const char* rest = arg + 1 + n;
-        if (!option.takes_number && *rest == 0) return &option;
-        if (option.takes_number && *rest == '=' && is_decimal(rest + 1)) return &option;
+// An argument that kelp's own option tables accept is handed to kelp as it is (with
+// the next argument when a value option ends in '=', as kelp reads it). kd checks
+// that value options have their '=', since kelp may never run (only .asm inputs).
+bool take_kelp_option(int argc, char** argv, int& i, Options& opts, bool& tiny, bool& huge) {
+    const char* arg = argv[i];
+    const option_desc* option = find_option(arg + 1);
+    if (!option) return fail(std::string("unknown option <") + arg + ">");
+    const char* after_name = arg + 1 + std::strlen(option->name);
+    if (option->kind & (OPT_TEXT | OPT_NUMBER)) {
+        if (*after_name != '=')
+            return fail(std::string("kelp option <") + arg + "> needs a value (-" + option->name +
+                        "=...)");
+        if (!std::strcmp(option->name, "o"))
+            return fail("kd chooses kelp's output file: use -o FILE for the image");
+        if (!std::strcmp(option->name, "O")) opts.kelp_mask_given = true;
     }
-    return nullptr;
+    opts.kelp_args.push_back(arg);
+    if ((option->kind & (OPT_TEXT | OPT_NUMBER)) && !after_name[1] && i + 1 < argc)
+        opts.kelp_args.push_back(argv[++i]);
+    apply_effect(effect_of(option->name), opts, tiny, huge);
+    return true;
 }
 
 // Options with a value either attached ("-j4", "-Idir") or in the next argument.
@@ -119,8 +132,6 @@ bool parse_command_line(int argc, char** argv, Options& opts) {
             opts.no_stdinc = true;
         } else if (!std::strncmp(arg, "--include-dir=", 14) && arg[14]) {
             opts.include_dir = arg + 14;
-        } else if (!std::strcmp(arg, "-quiet")) {
-            opts.kelp_args.push_back(arg);
         } else if (!std::strncmp(arg, "--runtime=", 10) && arg[10]) {
             opts.runtime_dir = arg + 10;
         } else if (arg[1] == 'O' && (arg[2] == 0 || (arg[2] >= '0' && arg[2] <= '4' && !arg[3]))) {
@@ -134,11 +145,8 @@ bool parse_command_line(int argc, char** argv, Options& opts) {
             if (!take_value(argc, argv, i, 2, value))
                 return fail(std::string("option -") + arg[1] + " needs a value");
             opts.kelp_args.push_back(std::string("-") + arg[1] + value);
-        } else if (const TargetOption* option = match_target_option(arg)) {
-            opts.kelp_args.push_back(arg);
-            apply_effect(option->effect, opts.config, tiny, huge);
-        } else {
-            return fail(std::string("unknown option <") + arg + ">");
+        } else if (!take_kelp_option(argc, argv, i, opts, tiny, huge)) {
+            return false;
         }
     }
     // mhuge wins over mtiny, as in the compiler.
@@ -161,14 +169,19 @@ void print_help() {
         "  -O0 .. -O4     optimization level, given to kelp as -O=MASK:\n"
         "                 -O0 0, -O1 31, -O2 447, -O3 1471, -O4 7615 (-O alone is -O1)\n"
         "  -j N           run up to N kelp processes at a time\n"
-        "  -IDIR, -DNAME[=VALUE], -quiet      passed to kelp\n"
+        "  -IDIR, -DNAME[=VALUE]  passed to kelp\n"
         "  -nostdinc      do not search the compiler's own headers\n"
         "  --include-dir=DIR  the compiler's headers (default: environment KD_INCLUDE,\n"
         "                 else the source tree's include), searched after every -I\n"
-        "  -mtiny -mhuge -sc -ptr24 -snes-muldiv -ieee -msfp4 -oldfp and the other\n"
-        "                 target options (-name, or -name=N for number options) are\n"
-        "                 passed to kelp; the first eight also select the runtime,\n"
-        "                 and -ieee also defines __IEEEFP__ for float.h\n"
+        "  kelp options   every other option of kelp is passed to kelp as written:\n"
+        "                 -quiet, -c89, -c99, -c11, -ansi, -unsigned-char, -warn=N,\n"
+        "                 -dontwarn=N, -maxerrors=N, -O=MASK (instead of -O0..-O4),\n"
+        "                 -mtiny, -volatile-regs=N, ... (value options need =VALUE;\n"
+        "                 -name= VALUE takes the next argument, as in kelp)\n"
+        "                 the language mode is -c11 unless -c89, -c99 or -c11 is given;\n"
+        "                 -mtiny -mhuge -sc -ptr24 -snes-muldiv -ieee -msfp4 -oldfp also\n"
+        "                 select the runtime; -ieee also defines __IEEEFP__ for float.h,\n"
+        "                 -unsigned-char __CHAR_UNSIGNED__ for limits.h\n"
         "  -M FILE        symbol map from kas\n"
         "  -nostdlib      link without the runtime and C library\n"
         "  --runtime=DIR  runtime sources (default: environment KD_RUNTIME, else the\n"
