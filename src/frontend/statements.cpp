@@ -24,6 +24,7 @@ statement_state statements;
 namespace {
 
 constexpr int MSG_SEMICOLON_EXPECTED = 54;
+constexpr int MSG_OPERAND_EXPECTED = 76;  // "identifier expected", as for a missing operand
 constexpr int MSG_LBRACE_EXPECTED = 157;
 constexpr int MSG_NO_EFFECT = 153;
 constexpr int MSG_KEYWORD = 216;
@@ -61,8 +62,9 @@ using namespace stmt_detail;
 void expression_statement() {
   ExprNode *parsed = expression();
   if (!parsed && !at_kind(tok_semicolon)) {
-    // Nothing here starts a statement: report it and go past the token.
-    error(MSG_SEMICOLON_EXPECTED);
+    // Nothing here starts a statement (a stray token, or what follows a statement whose
+    // ';' is missing): the unit is rejected, and parsing goes on past the token.
+    error(MSG_OPERAND_EXPECTED);
     if (!at_kind(tok_rbrace) && !end_of_input) advance();
     return;
   }
