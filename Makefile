@@ -1,11 +1,13 @@
 # User entry point.  `make` builds an optimized build with debug info into build/,
-# `make test` builds the sanitizer build (build/asan) and runs every test there.
+# `make test` builds the sanitizer build (build/asan) and runs every test there,
+# `make test-clang` does the same with clang++ in build/clang.
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD   ?= build
 ASAN    ?= build/asan
+CLANG   ?= build/clang
 CMAKE   ?= cmake
 
-.PHONY: all test deps configure clean bench fuzz-diff fuzz-deps
+.PHONY: all test test-clang deps configure clean bench fuzz-diff fuzz-deps
 
 all: deps $(BUILD)/CMakeCache.txt
 	$(CMAKE) --build $(BUILD) -j $(JOBS)
@@ -19,6 +21,14 @@ $(ASAN)/CMakeCache.txt:
 test: deps $(ASAN)/CMakeCache.txt
 	$(CMAKE) --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
+
+$(CLANG)/CMakeCache.txt:
+	CXX=clang++ $(CMAKE) -S . -B $(CLANG) -DCMAKE_BUILD_TYPE=Debug -DKELP_SANITIZE=ON
+
+test-clang: deps $(CLANG)/CMakeCache.txt
+	@command -v clang++ >/dev/null 2>&1 || { echo "missing package: clang (install it with apt-get)"; exit 1; }
+	$(CMAKE) --build $(CLANG) -j $(JOBS)
+	cd $(CLANG) && ctest --output-on-failure -j $(JOBS)
 
 bench: all
 	@for b in bench/*; do [ -x "$$b" ] && [ -f "$$b" ] && "$$b" || true; done

@@ -11,10 +11,11 @@ namespace parse_expr_detail {
 namespace {
 
 // Guarded levels: every parenthesis enters three (assignment, cast, unary),
-// every unary operator two.  The limit allows 3000 nested parentheses, a
-// quarter of what the default stack holds with the sanitizers, and keeps the
-// trees shallow enough for the recursive stages after the parser.
-constexpr int MAX_EXPRESSION_NESTING = 9000;
+// every unary operator two.  The limit allows 1500 nested parentheses, about
+// half of what the default stack holds with the sanitizers of either host
+// compiler (clang's frames are the larger), and keeps the trees shallow
+// enough for the recursive stages after the parser.
+constexpr int MAX_EXPRESSION_NESTING = 4500;
 constexpr int GUARDED_LEVELS_PER_PARENTHESIS = 3;
 
 int expression_nesting = 0;

@@ -11,6 +11,7 @@
 // target's ieee option and a host double without it).
 struct const_record {
   union {
+    uint8_t bytes[8];    // first: `{}` clears all eight bytes
     int8_t vchar;
     uint8_t vuchar;
     int16_t vshort;
@@ -27,7 +28,6 @@ struct const_record {
     double vdouble;      // float without ieee, double, long double
     uint16_t vnpointer;  // near pointer
     uint32_t vfpointer;  // far and huge pointers
-    uint8_t bytes[8];
   };
 };
 static_assert(sizeof(const_record) == 8, "constant record is 8 bytes");

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace ksim {
 
@@ -123,8 +124,8 @@ struct parser {
             skip_space();
             if (pos >= s.size() || s[pos] != ':') return fail("expected ':'");
             ++pos;
-            out.members.emplace_back(std::move(key), json{});
-            if (!value(out.members.back().second, depth + 1)) return false;
+            out.members.push_back(json_member{std::move(key), json{}});
+            if (!value(out.members.back().value, depth + 1)) return false;
             skip_space();
             if (pos < s.size() && s[pos] == ',') {
                 ++pos;
@@ -140,7 +141,7 @@ struct parser {
 
 const json *json::find(const std::string &key) const {
     for (const auto &m : members)
-        if (m.first == key) return &m.second;
+        if (m.name == key) return &m.value;
     return nullptr;
 }
 

@@ -3,10 +3,11 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace ksim {
+
+struct json_member;  // a member of an object: its name and value
 
 struct json {
     enum class kind { null, boolean, number, string, array, object } type = kind::null;
@@ -14,11 +15,16 @@ struct json {
     double number = 0;
     std::string text;
     std::vector<json> items;                            // array elements
-    std::vector<std::pair<std::string, json>> members;  // object members in file order
+    std::vector<json_member> members;                   // object members in file order
 
     const json *find(const std::string &key) const;     // object member or nullptr
     bool is_int() const;                                // a number without fraction
     int64_t as_int() const { return static_cast<int64_t>(number); }
+};
+
+struct json_member {
+    std::string name;
+    json value;
 };
 
 // Parses one JSON document. Errors give "line N: message".

@@ -210,14 +210,21 @@ void gen_sub_pointers(IC *p) {
     word_by_word("sbc", p->q1, q2, p->z, T_LONG, 4, "\tsec\n");
     return;
   }
+  if (size == 4) {
+    // Every byte of the pointers is subtracted; the borrow out of the top
+    // byte fills the rest of the long (0 or all ones).
+    operand work = register_operand(R30PAIR);
+    word_by_word("sbc", p->q1, q2, work, ptr_typf, ptr_size, "\tsec\n");
+    set_width(ptr_size == 3 ? 1 : 2);
+    out("\tlda\t#0\n\tsbc\t#0\n\tsta\t%s+%d\n", regemit[R30], ptr_size);
+    set_a16();
+    move_value(work, p->z, T_LONG, 4);
+    return;
+  }
   if (!a_holds(p->q1, 0)) load_a(p->q1, ptr_typf, 0);
   out("\tsec\n");
   emit_op("sbc", q2, ptr_typf, 0);
-  if (size == 2) {
-    store_a(p->z, p->typf, 0);
-    return;
-  }
-  extend_word_to_long(p->z, p->typf, false);
+  store_a(p->z, p->typf, 0);
 }
 
 // Low word in A; writes A and its sign (or zero) extension as the 4-byte z.

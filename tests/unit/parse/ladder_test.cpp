@@ -131,7 +131,7 @@ TEST_F(Parse, MissingOperandEndsTheRun) {
 }
 
 TEST_F(Parse, ThousandsOfNestedParenthesesAndOperators) {
-  std::string source = std::string(2500, '(') + "x" + std::string(2500, ')');
+  std::string source = std::string(1400, '(') + "x" + std::string(1400, ')');
   EXPECT_EQ(parse(source), "x");
   source.clear();
   for (int i = 0; i < 1000; ++i) source += "-!";

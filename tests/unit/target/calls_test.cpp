@@ -47,7 +47,7 @@ std::vector<int> registers_for(std::initializer_list<int> args, type_desc *fn, i
   return regs;
 }
 
-constexpr int A = 1, AX = 7, R0 = 8, R1 = 9, R2 = 10, BT01 = 60, BT23 = 61;
+constexpr int A = 1, AX = 7, R0 = 8, R1 = 9, BT01 = 60, BT23 = 61;
 
 }  // namespace
 
