@@ -49,6 +49,9 @@ CASES = [
     ("-S of two base names", ["-S", "-quiet", "x.c", "sub/y.c"], {**C, "sub/y.c": MAIN}, "", 0),
 ]
 
+# The files that a successful case leaves.
+MADE = {"-S beside the input": ["x.asm"], "-S of two base names": ["x.asm", "y.asm"]}
+
 
 def write_inputs(work, files):
     for name, content in files.items():
@@ -75,6 +78,9 @@ def run_case(name, args, files, want_err, want_status):
         for fname, content in files.items():
             if isinstance(content, str) and open(os.path.join(work, fname)).read() != content:
                 problems.append("input %s was changed" % fname)
+        for fname in MADE.get(name, []):
+            if not os.path.isfile(os.path.join(work, fname)):
+                problems.append("%s was not written" % fname)
         return problems
 
 
