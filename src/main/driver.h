@@ -16,7 +16,20 @@ struct var_desc;
 // unchanged; otherwise it is cut at its last '.' (anywhere in the name) and
 // "." plus the extension is appended.  Failure: "Couldn't open <%s> for
 // output!" on standard error and nullptr.
+// An output that would replace an input file ends the run (status 1) with
+// "Couldn't open <%s> for output: it is an input file!" instead.
 FILE *open_out(const char *name, const char *extension);
+
+// Ends the run as above when path names one of the run's input files (the
+// inputs of the command line and of the command file, and the command file).
+void refuse_output_over_input(const std::string &path);
+
+// Closes an output file (nullptr is done); a write that failed on the way or
+// a failed close is error 257.  Returns whether all went well.
+bool close_output(FILE *&f);
+
+// The next input name of a command file; false at its end or at an empty name.
+bool read_command_file_name(FILE *cmd, std::string &name);
 
 // Files and names of the whole run.
 struct driver_state {

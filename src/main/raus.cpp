@@ -16,14 +16,19 @@ void close_file(FILE *&f) {
   f = nullptr;
 }
 
+void print_error_count() {
+  if (diag.error_count > 0)
+    fprintf(stderr, "%d error%s found!\n", diag.error_count, diag.error_count > 1 ? "s" : "");
+}
+
 }  // namespace
 
 void close_run_files() {
   finish_unit_files();
   close_file(drv.cmd);
-  close_file(drv.out);
-  close_file(drv.ic1);
-  close_file(drv.ic2);
+  close_output(drv.out);
+  close_output(drv.ic1);
+  close_output(drv.ic2);
 }
 
 void raus() {
@@ -31,13 +36,15 @@ void raus() {
   if (debug_mask) printf("raus()\n");
   bool ended_inside_declaration = !diag.outside_declaration;
   if (ended_inside_declaration) fputs("unexpected end of file\n", stderr);
-  if (diag.error_count > 0)
-    fprintf(stderr, "%d error%s found!\n", diag.error_count, diag.error_count > 1 ? "s" : "");
+  print_error_count();
   if (debug_info && drv.out) debug_info_end(drv.out);
   if (raus_hook.close_all_blocks) raus_hook.close_all_blocks();
   if (!wpo_mode) target_finish(drv.out);
   if (drv.out) emit_flush(drv.out);
+  int counted = diag.error_count;
   close_run_files();
+  // A failed write of an output file is known only now.
+  if (diag.error_count > counted) print_error_count();
   fflush(stdout);
   int status = diag.error_count == 0 && !ended_inside_declaration ? 0 : 1;
   if (raus_hook.exit_run) raus_hook.exit_run(status);

@@ -220,6 +220,7 @@ FILE *open_out(const char *name, const char *extension) {
     path += '.';
     path += extension;
   }
+  refuse_output_over_input(path);
   FILE *f = fopen(path.c_str(), "w");
   if (!f) fprintf(stderr, "Couldn't open <%s> for output!\n", path.c_str());
   return f;

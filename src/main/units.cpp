@@ -1,5 +1,7 @@
 // The run over the inputs: command-line inputs, then the command file; per
 // unit the input, its by-products and the hand-over to preprocessor and parser.
+#include <sys/stat.h>
+
 #include <cstring>
 #include <set>
 #include <string>
@@ -20,19 +22,11 @@ constexpr int CMD_LINE_LENGTH = 1023;
 // Files already listed in a dependency line during this run.
 std::set<std::string> listed_includes;
 
-// Next name of the command file; false at its end or at an empty name.
-bool next_command_file_name(std::string &name) {
-  if (!drv.cmd) return false;
-  char line[CMD_LINE_LENGTH + 1];
-  if (!fgets(line, sizeof line, drv.cmd)) return false;
-  char *p = line;
-  while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == '\f' || *p == '\v') p++;
-  if (*p == '"') p++;
-  size_t len = strlen(p);
-  if (len > 0 && p[len - 1] == '\n') p[--len] = 0;
-  if (len > 0 && p[len - 1] == '"') p[--len] = 0;
-  name = p;
-  return !name.empty();
+bool next_command_file_name(std::string &name) { return drv.cmd && read_command_file_name(drv.cmd, name); }
+
+bool is_directory(FILE *f) {
+  struct stat st;
+  return fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 void open_dependency_file(const char *name) {
@@ -63,6 +57,12 @@ void run_unit(const char *name) {
   if (debug_mask & 1) printf("starting translation-unit <%s>\n", name);
   unit.name = name;
   unit.in = fopen(name, "rb");
+  if (unit.in && is_directory(unit.in)) {
+    // A directory opens, but reads as an empty file.
+    fprintf(stderr, "<%s> is a directory\n", name);
+    fclose(unit.in);
+    unit.in = nullptr;
+  }
   if (!unit.in) error(7, name);
   recognize_token_object();
   if (option_given(GO_DEPS)) open_dependency_file(name);
@@ -82,6 +82,19 @@ void run_unit(const char *name) {
 }
 
 }  // namespace
+
+bool read_command_file_name(FILE *cmd, std::string &name) {
+  char line[CMD_LINE_LENGTH + 1];
+  if (!fgets(line, sizeof line, cmd)) return false;
+  char *p = line;
+  while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == '\f' || *p == '\v') p++;
+  if (*p == '"') p++;
+  size_t len = strlen(p);
+  if (len > 0 && p[len - 1] == '\n') p[--len] = 0;
+  if (len > 0 && p[len - 1] == '"') p[--len] = 0;
+  name = p;
+  return !name.empty();
+}
 
 void run_translation_units() {
   for (const char *name : drv.cl.inputs) run_unit(name);
@@ -121,13 +134,16 @@ void note_included_file(const char *path, bool quoted) {
 void finish_unit_files() {
   if (unit.dep_file) {
     fputc('\n', unit.dep_file);
-    fclose(unit.dep_file);
-    unit.dep_file = nullptr;
+    close_output(unit.dep_file);
   }
   if (unit.e_file) {
+    // The flush reports a failure itself, except while the run ends.
     e_file_flush(unit.e_file);
-    fclose(unit.e_file);
-    unit.e_file = nullptr;
+    if (diag.raus_running) {
+      fclose(unit.e_file);
+      unit.e_file = nullptr;
+    }
+    close_output(unit.e_file);
   }
   if (unit.in) {
     fclose(unit.in);

@@ -182,9 +182,58 @@ COMMAND_FILE = [
          stdout="generating static functions\nraus()\n"),
 ]
 
+def clash(path):
+    return f"Couldn't open <{path}> for output: it is an input file!\n"
+
+
+FULL = '>EOF\nerror 257 in line 0 of "a.c": could not flush output (disk full ?)\n1 error found!\n'
+KEPT = {"a.c": "int x;\n"}
+
+# No output replaces an input, whatever its spelling; every write or close
+# that fails is an error.
+FILES_GUARD = [
+    case("o names the input", Q + ["a.c", "-o=a.c"], rc=1, stderr=clash("a.c"), created=KEPT),
+    case("o names the input another way", Q + ["a.c", "-o=./sub/../a.c"], files={"a.c": "int x;\n", "sub/k": ""},
+         rc=1, stderr=clash("./sub/../a.c"), created=KEPT),
+    case("o is a link to the input", Q + ["a.c", "-o=l.s"], files={"a.c": "int x;\n", "l.s": Link("a.c")},
+         rc=1, stderr=clash("l.s"), created=KEPT),
+    case("o names a missing input", Q + ["n.c", "-o=n.c"], files={}, rc=1, stderr=clash("n.c"), absent=["n.c"]),
+    case("o names an input of the command file", Q + ["-o=a.c", "-cmd=list"], files={"list": "a.c\n", **KEPT},
+         rc=1, stderr=clash("a.c"), created=KEPT),
+    case("o names the command file", Q + ["-o=list", "-cmd=list"], files={"list": "a.c\n", **KEPT},
+         rc=1, stderr=clash("list"), created={"list": "a.c\n"}),
+    case("asm named after an asm input", Q + ["a.asm"], files={"a.asm": "int x;\n"}, rc=1, stderr=clash("a.asm"),
+         created={"a.asm": "int x;\n"}),
+    case("token object named after its input", Q + ["-wpo", "t.o"], files={"t.o": b"\0KELP\x12\x34"}, rc=1,
+         stderr=clash("t.o"), created={"t.o": b"\0KELP\x12\x34"}),
+    case("ic dump named after its input", Q + ["-ic1", "-o=x.s", "a.ic1"], files={"a.ic1": "int x;\n"}, rc=1,
+         stderr=clash("a.ic1"), created={"a.ic1": "int x;\n"}),
+    case("E file named after its input", Q + ["-E", "a.i"], files={"a.i": "int x;\n"}, rc=1, stderr=clash("a.i"),
+         created={"a.i": "int x;\n"}),
+    case("depfile names the input", Q + ["-deps", "-depfile=a.c", "a.c"], rc=1, stderr=clash("a.c"),
+         created=KEPT),
+    case("dependency file named after a later input", Q + ["-O=16384", "-deps", "a.c", "a.dep"],
+         files={"a.c": "int x;\n", "a.dep": "int y;\n"}, rc=1, stderr=clash("a.dep"),
+         created={"a.dep": "int y;\n"}),
+    case("an output beside the input is fine", Q + ["a.c", "-o=./b.s"], created={"b.s": None, **KEPT}),
+    case("device outputs are not inputs", Q + ["-noasm", "-E", "n.c"], files={"n.c": "", "n.i": Link("/dev/null")}),
+    case("output on a full disk", Q + ["a.c", "-o=/dev/full"], rc=1, stderr=FULL),
+    case("output that cannot take writes", Q + ["a.c", "-o=/proc/version"], rc=1, stderr=FULL),
+    case("token object on a full disk", Q + ["-wpo", "a.c", "-o=/dev/full"], rc=1, stderr=FULL),
+    case("ic dump on a full disk", Q + ["-ic1", "-ic2", "a.c"],
+         files={"a.c": "int f(void) { return 1; }\n", "a.ic2": Link("/dev/full")}, rc=1,
+         stderr=FULL, created={"a.ic1": None}),
+    case("dependency file on a full disk", Q + ["-deps", "-depfile=/dev/full", "a.c"], rc=1, stderr=FULL),
+    case("later errors are counted again", Q + ["a.c", "-o=/dev/full"], files={"a.c": "int x = y;\n"}, rc=1,
+         stderr_re=r"error 82 .*\n1 error found!\n>EOF\nerror 257 .*\n2 errors found!\n\Z"),
+    case("directory input", Q + ["d.c"], files={"d.c/k": ""}, rc=1,
+         stderr="<d.c> is a directory\n" + fatal(7, "Could not open <d.c> for input")),
+]
+
 GROUPS = {
     "options": OPTIONS,
     "output_files": OUTPUT_FILES,
     "dependencies": DEPENDENCIES,
     "command_file": COMMAND_FILE,
+    "files_guard": FILES_GUARD,
 }

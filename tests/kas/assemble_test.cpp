@@ -93,9 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
         encoding_case{"\tdd\t-2", {0xFE, 0xFF, 0xFF, 0xFF}}, encoding_case{"\tdd\t4+_n", {0x04, 0x43, 0, 0}},
         encoding_case{"\tdd\t>4+_n", {0x04, 0x43, 0, 0}}, encoding_case{"\taddr\t>__start", {0, 0, 1}},
         encoding_case{"\tdq\t1", {1, 0, 0, 0, 0, 0, 0, 0}},
-        // 64-bit values wrap: the smallest long long and the largest unsigned one.
+        // 64-bit values: the smallest long long, the largest unsigned one and arithmetic
+        // that stays within -2^63 .. 2^64-1 once an unsigned number takes part.
         encoding_case{"\tdq\t-9223372036854775808", {0, 0, 0, 0, 0, 0, 0, 0x80}},
         encoding_case{"\tdq\t18446744073709551615", {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}},
+        encoding_case{"\tdq\t-1-9223372036854775807", {0, 0, 0, 0, 0, 0, 0, 0x80}},
+        encoding_case{"\tdq\t$FFFFFFFFFFFFFFFF-1", {0xfe, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}},
+        encoding_case{"\tdq\t9223372036854775808-1+1", {0, 0, 0, 0, 0, 0, 0, 0x80}},
+        encoding_case{"\tdq\t-(-9223372036854775808)", {0, 0, 0, 0, 0, 0, 0, 0x80}},
         encoding_case{"\tdb\t<_n+$12", {0x12}},
         encoding_case{"\tdw\t^__start", {1, 0}}, encoding_case{"\tnop\n\tdw\t<*", {0xEA, 1, 0}},
         encoding_case{"\tdb\t1\n\talign\t1\n\tdb\t2", {1, 0, 2}}, encoding_case{"\tdb\t1\n\treserve\t2\n\tdb\t3", {1, 0, 0, 3}},
@@ -183,6 +188,17 @@ INSTANTIATE_TEST_SUITE_P(
         error_case{"\tlda\t#$123456789abcdef01", "4: bad operand '#$123456789abcdef01': number too large"},
         error_case{"\ta8\tx", "4: 'a8' takes no operand"},
         error_case{"\tglobal\t1x", "4: bad symbol '1x'"},
-        error_case{"\tina\ta", "4: 'ina' takes no operand"}));
+        error_case{"\tina\ta", "4: 'ina' takes no operand"},
+        // Signed 64-bit overflow of constant expressions, in every place that evaluates one.
+        error_case{"\tdq\t9223372036854775807+1", "4: expression overflows 64 bits"},
+        error_case{"\tdq\t0-9223372036854775807-2", "4: expression overflows 64 bits"},
+        error_case{"\tdq\t-18446744073709551615", "4: expression overflows 64 bits"},
+        error_case{"\tdq\t18446744073709551615+1", "4: expression overflows 64 bits"},
+        error_case{"\tdd\t<($7FFFFFFFFFFFFFFF+1)", "4: expression overflows 64 bits"},
+        error_case{"X = 9223372036854775807\n\tdq\tX+1", "5: expression overflows 64 bits"},
+        error_case{"X = 4611686018427387904+4611686018427387904", "4: expression overflows 64 bits"},
+        error_case{"\treserve\t9223372036854775807+1", "4: expression overflows 64 bits"},
+        error_case{"\tlda\t#9223372036854775807+1", "4: expression overflows 64 bits"},
+        error_case{"\tdq\t__start+9223372036854775807", "4: expression overflows 64 bits"}));
 
 }  // namespace

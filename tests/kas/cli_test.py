@@ -9,7 +9,8 @@ KAS = os.path.abspath(sys.argv[1])
 
 START = "\tsection\ttext\n\tglobal\t__start\n__start:\n"
 
-# (name, arguments, files, expected stderr, expected status); "{dir}" is the work directory.
+# (name, arguments, files, expected stderr, expected status); "{dir}" is the work directory,
+# a file given as None is a directory. No input file may change.
 CASES = [
     ("usage", [], {}, "usage: kas [-o image] [-M mapfile] [-e entry] file.asm...\n", 1),
     ("unknown option", ["-x", "a.asm"], {"a.asm": START},
@@ -33,6 +34,17 @@ CASES = [
     ("no entry", ["-e", "main", "a.asm"], {"a.asm": START}, "kas: entry symbol 'main' is not defined\n", 1),
     ("several errors", ["a.asm"], {"a.asm": START + "\tfoo\n\tlda\t#1,y\n"},
      "a.asm:4: unknown mnemonic 'foo'\na.asm:5: bad operand '#1,y': index register after an immediate operand\n", 1),
+    ("directory input", ["d.asm"], {"d.asm": None}, "kas: cannot read 'd.asm': is a directory\n", 1),
+    ("image over an input", ["-o", "./a.asm", "a.asm"], {"a.asm": START},
+     "kas: cannot write './a.asm': it is an input file\n", 1),
+    ("map over an input", ["-o", "t.img", "-M", "a.asm", "a.asm"], {"a.asm": START},
+     "kas: cannot write 'a.asm': it is an input file\n", 1),
+    ("map over the image", ["-o", "t.img", "-M", "./t.img", "a.asm"], {"a.asm": START},
+     "kas: cannot write './t.img': it is the image file\n", 1),
+    ("image on a full disk", ["-o", "/dev/full", "a.asm"], {"a.asm": START}, "kas: cannot write '/dev/full'\n", 1),
+    ("map on a full disk", ["-M", "/dev/full", "a.asm"], {"a.asm": START}, "kas: cannot write '/dev/full'\n", 1),
+    ("image that takes no writes", ["-o", "/proc/version", "a.asm"], {"a.asm": START},
+     "kas: cannot write '/proc/version'\n", 1),
     ("success", ["-o", "{dir}/t.img", "-M", "{dir}/t.map", "a.asm"], {"a.asm": START + "\twdm\t$04\n"}, "", 0),
 ]
 
@@ -40,6 +52,9 @@ CASES = [
 def run_case(name, args, files, want_err, want_status):
     with tempfile.TemporaryDirectory() as work:
         for fname, text in files.items():
+            if text is None:
+                os.mkdir(os.path.join(work, fname))
+                continue
             with open(os.path.join(work, fname), "w") as f:
                 f.write(text)
         argv = [KAS] + [a.replace("{dir}", work) for a in args]
@@ -49,6 +64,9 @@ def run_case(name, args, files, want_err, want_status):
             problems.append("stderr %r, expected %r" % (proc.stderr, want_err))
         if proc.returncode != want_status:
             problems.append("status %d, expected %d" % (proc.returncode, want_status))
+        for fname, text in files.items():
+            if text is not None and open(os.path.join(work, fname)).read() != text:
+                problems.append("input %s was changed" % fname)
         if name == "success" and not problems:
             with open(os.path.join(work, "t.img"), "rb") as f:
                 image = f.read()

@@ -196,3 +196,16 @@ TEST(CommandLine, CpuTestReportsPassesAndMismatches) {
 }
 
 }  // namespace
+
+TEST(CommandLine, LostStandardOutputFailsTheRun) {
+    std::string dir = temp_dir();
+    std::string img = make_image(dir, {"lda #$48", "wdm $01", "lda #$00", "wdm $04"});
+    std::string command = std::string(KSIM_BINARY) + " " + img + " >/dev/full 2>" + dir + "/stderr";
+    int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+    EXPECT_EQ(read_text(dir + "/stderr"), "ksim: cannot write the standard output\n");
+    // The program's own failure status stays.
+    img = make_image(dir, {"lda #$48", "wdm $01", "lda #$07", "wdm $04"});
+    raw = std::system((std::string(KSIM_BINARY) + " " + img + " >/dev/full 2>/dev/null").c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 7);
+}

@@ -200,8 +200,10 @@ struct assembler {
             return error(p.ok ? "unexpected '" + line.operand.substr(p.end) + "'" : p.error);
         substitute_constants(p.value, constants);
         std::string missing;
-        auto v = evaluate(p.value, nullptr, 0, &missing);
+        bool overflow = false;
+        auto v = evaluate(p.value, nullptr, 0, &missing, &overflow);
         if (!v) return error("constant '" + line.constant + "' needs a value known here ('" + missing + "')");
+        if (overflow) return error(overflow_message());
         if (constants.count(line.constant))
             return error("duplicate symbol '" + line.constant + "' (first defined at line " +
                          std::to_string(constant_lines[line.constant]) + ")");
@@ -296,7 +298,9 @@ struct assembler {
         bool relative = f.kind == field::rel8 || f.kind == field::rel16;
         if (!has_symbols(f.value) && (!relative || f.displacement)) {
             field_value v;
-            v.value = evaluate(f.value, nullptr, 0, nullptr).value_or(0);
+            bool overflow = false;
+            v.value = evaluate(f.value, nullptr, 0, nullptr, &overflow).value_or(0);
+            if (overflow) return error(overflow_message());
             v.selector = has_selector(f.value);
             v.displacement = f.displacement;
             std::string err = store_field(s.bytes, f.offset, f.kind, v);
@@ -318,8 +322,10 @@ struct assembler {
     std::optional<int64_t> constant_operand(const std::string &text, const char *what) {
         auto e = operand_expr(text);
         if (!e) return std::nullopt;
-        auto v = evaluate(*e, nullptr, 0, nullptr);
+        bool overflow = false;
+        auto v = evaluate(*e, nullptr, 0, nullptr, &overflow);
         if (!v) error(std::string(what) + " must be a constant");
+        if (v && overflow) return error(overflow_message()), std::nullopt;
         return v;
     }
 

@@ -35,7 +35,9 @@ encoded encode_instruction(const std::string &text, uint32_t pc, bool m16, bool 
     pc &= 0xFFFFFF;
     for (const field_plan &f : plan.fields) {
         field_value v;
-        v.value = evaluate(*f.value, nullptr, pc, nullptr).value_or(0);
+        bool overflow = false;
+        v.value = evaluate(*f.value, nullptr, pc, nullptr, &overflow).value_or(0);
+        if (overflow) return failure(overflow_message());
         v.symbolic = has_symbols(*f.value);
         v.selector = has_selector(*f.value);
         v.displacement = plan.displacement;

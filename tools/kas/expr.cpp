@@ -2,6 +2,7 @@
 #include "expr.h"
 
 #include <cctype>
+#include <cstdint>
 #include <limits>
 
 namespace kas {
@@ -32,6 +33,7 @@ struct parser {
     const std::string &scope;
     size_t pos = 0;
     int depth = 0;
+    bool above_int64_max = false;  // of the last number read
     std::string error;
     expr out;
 
@@ -70,8 +72,10 @@ struct parser {
         }
         if (count == 0) return fail("bad number");
         // Values are 64-bit two's complement: 9223372036854775808 (negated for the
-        // smallest long long) and the unsigned values above it wrap.
+        // smallest long long) and the unsigned values above it are kept as their bit
+        // pattern; the node remembers that the number is unsigned.
         value = static_cast<int64_t>(v);
+        above_int64_max = v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
         return true;
     }
 
@@ -122,6 +126,8 @@ struct parser {
         } else {
             ok = digits(10, n.value, count);
         }
+        n.above_int64_max = above_int64_max;
+        above_int64_max = false;
         return ok ? add(std::move(n)) : -1;
     }
 
@@ -206,38 +212,91 @@ void collect(const expr &e, int index, std::vector<std::string> &out) {
     collect(e, n.right, out);
 }
 
-int64_t wrap_add(int64_t a, int64_t b) {
-    return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
+// A value while an expression is evaluated, exact over -2^63 .. 2^64-1. It is unsigned
+// when a number written above 2^63-1 took part in it.
+struct exact {
+    bool negative = false;
+    uint64_t magnitude = 0;
+    bool is_unsigned = false;
+};
+
+constexpr uint64_t int64_max = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+
+exact from_signed(int64_t v) {
+    if (v >= 0) return {false, static_cast<uint64_t>(v)};
+    return {true, 0 - static_cast<uint64_t>(v)};
 }
 
-std::optional<int64_t> eval_node(const expr &e, int index, const symbol_lookup &lookup, int64_t here,
-                                 std::string *missing) {
-    if (index < 0) return std::nullopt;
-    const expr_node &n = e.nodes[index];
-    using op = expr_node::op;
-    switch (n.kind) {
-    case op::number: return n.value;
-    case op::here: return here;
-    case op::symbol: {
-        std::optional<int64_t> v = lookup ? lookup(n.name) : std::nullopt;
-        if (!v && missing) *missing = n.name;
+int64_t to_bits(exact v) {
+    return static_cast<int64_t>(v.negative ? 0 - v.magnitude : v.magnitude);
+}
+
+exact negated(exact v) { return {v.magnitude != 0 && !v.negative, v.magnitude, v.is_unsigned}; }
+
+// The sum, or nothing when it is outside -2^63 .. 2^64-1 (no uint64 carry can fit).
+std::optional<exact> exact_sum(exact a, exact b) {
+    if (a.negative == b.negative) {
+        if (a.magnitude > UINT64_MAX - b.magnitude) return std::nullopt;
+        return exact{a.negative, a.magnitude + b.magnitude, false};
+    }
+    if (a.magnitude >= b.magnitude)
+        return exact{a.negative && a.magnitude != b.magnitude, a.magnitude - b.magnitude, false};
+    return exact{b.negative, b.magnitude - a.magnitude, false};
+}
+
+// Signed 64-bit arithmetic: a result below -2^63 or above 2^63-1 overflows; an unsigned
+// one may reach 2^64-1. After an overflow the result wraps (two's complement).
+struct evaluator {
+    const expr &e;
+    const symbol_lookup &lookup;
+    int64_t here;
+    std::string *missing;
+    bool overflow = false;
+
+    exact checked(std::optional<exact> result, bool is_unsigned, int64_t wrapped) {
+        bool fits = result && (result->negative ? result->magnitude <= int64_max + 1
+                                                : result->magnitude <= int64_max || is_unsigned);
+        exact v = fits ? *result : from_signed(wrapped);
+        overflow = overflow || !fits;
+        v.is_unsigned = is_unsigned;
         return v;
     }
-    default: break;
+
+    std::optional<exact> node(int index) {
+        if (index < 0) return std::nullopt;
+        const expr_node &n = e.nodes[index];
+        using op = expr_node::op;
+        switch (n.kind) {
+        case op::number:
+            return n.above_int64_max ? exact{false, static_cast<uint64_t>(n.value), true} : from_signed(n.value);
+        case op::here: return from_signed(here);
+        case op::symbol: {
+            std::optional<int64_t> v = lookup ? lookup(n.name) : std::nullopt;
+            if (!v && missing) *missing = n.name;
+            if (!v) return std::nullopt;
+            return from_signed(*v);
+        }
+        default: break;
+        }
+        auto left = node(n.left);
+        if (!left) return std::nullopt;
+        switch (n.kind) {
+        case op::negate:
+            return checked(negated(*left), left->is_unsigned,
+                           static_cast<int64_t>(0ull - static_cast<uint64_t>(to_bits(*left))));
+        case op::low16: return from_signed(to_bits(*left) & 0xFFFF);
+        case op::high: return from_signed((to_bits(*left) >> 16) & 0xFFFF);
+        default: break;
+        }
+        auto right = node(n.right);
+        if (!right) return std::nullopt;
+        uint64_t a = static_cast<uint64_t>(to_bits(*left)), b = static_cast<uint64_t>(to_bits(*right));
+        bool add = n.kind == op::add;
+        int64_t wrapped = static_cast<int64_t>(add ? a + b : a - b);
+        return checked(exact_sum(*left, add ? *right : negated(*right)), left->is_unsigned || right->is_unsigned,
+                       wrapped);
     }
-    auto left = eval_node(e, n.left, lookup, here, missing);
-    if (!left) return std::nullopt;
-    switch (n.kind) {
-    case op::negate: return static_cast<int64_t>(0ull - static_cast<uint64_t>(*left));
-    case op::low16: return *left & 0xFFFF;
-    case op::high: return (*left >> 16) & 0xFFFF;
-    default: break;
-    }
-    auto right = eval_node(e, n.right, lookup, here, missing);
-    if (!right) return std::nullopt;
-    if (n.kind == op::add) return wrap_add(*left, *right);
-    return static_cast<int64_t>(static_cast<uint64_t>(*left) - static_cast<uint64_t>(*right));
-}
+};
 
 }  // namespace
 
@@ -284,8 +343,12 @@ void substitute_constants(expr &e, const std::map<std::string, int64_t> &constan
 }
 
 std::optional<int64_t> evaluate(const expr &e, const symbol_lookup &lookup, int64_t here,
-                                std::string *missing) {
-    return eval_node(e, e.root, lookup, here, missing);
+                                std::string *missing, bool *overflow) {
+    evaluator run{e, lookup, here, missing};
+    std::optional<exact> v = run.node(e.root);
+    if (overflow) *overflow = run.overflow;
+    if (!v) return std::nullopt;
+    return to_bits(*v);
 }
 
 }  // namespace kas

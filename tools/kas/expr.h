@@ -16,6 +16,7 @@ struct expr_node {
     enum class op : uint8_t { number, symbol, here, negate, add, sub, low16, high };
     op kind = op::number;
     int64_t value = 0;
+    bool above_int64_max = false;  // a number written above 2^63-1: value holds its bits
     std::string name;  // symbol name (local @labels already qualified by their scope)
     int left = -1, right = -1;
 };
@@ -46,8 +47,12 @@ void substitute_constants(expr &e, const std::map<std::string, int64_t> &constan
 
 using symbol_lookup = std::function<std::optional<int64_t>(const std::string &)>;
 // Value of e with `*` = here; on an unknown symbol returns nothing and names it in *missing.
+// Arithmetic is signed 64-bit; a result that does not fit (-2^63 .. 2^63-1, or up to 2^64-1
+// when a number written above 2^63-1 takes part) sets *overflow and wraps.
 std::optional<int64_t> evaluate(const expr &e, const symbol_lookup &lookup, int64_t here,
-                                std::string *missing);
+                                std::string *missing, bool *overflow = nullptr);
+// The message for an expression whose value overflows.
+inline const char *overflow_message() { return "expression overflows 64 bits"; }
 
 // Helpers shared by the line parser.
 bool is_symbol_start(char c);

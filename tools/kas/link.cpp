@@ -280,8 +280,13 @@ struct linker {
                 section &sc = objs[o].sections[s];
                 for (const fixup &f : sc.fixups) {
                     uint32_t here = base[o][s] + f.insn_start;
-                    auto value = evaluate(f.value, lookup, here, nullptr);
+                    bool overflow = false;
+                    auto value = evaluate(f.value, lookup, here, nullptr, &overflow);
                     if (!value) continue;  // reported as undefined already
+                    if (overflow) {
+                        diag.error(objs[o].file, f.line, overflow_message());
+                        continue;
+                    }
                     field_value v;
                     v.value = *value;
                     v.symbolic = has_symbols(f.value);

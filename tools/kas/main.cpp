@@ -1,5 +1,6 @@
 // kas [-o image] [-M mapfile] [-e entry] file.asm...
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -45,19 +46,48 @@ bool parse_args(int argc, char **argv, options &opt) {
     return true;
 }
 
-bool read_file(const std::string &path, std::string &text) {
+namespace fs = std::filesystem;
+
+// On failure `why` may say more than "cannot read" (a directory opens but reads nothing).
+bool read_file(const std::string &path, std::string &text, std::string &why) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        why = ": is a directory";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::stringstream ss;
     ss << in.rdbuf();
+    if (in.bad()) return false;
     text = ss.str();
     return true;
 }
 
+// The close flushes the last bytes: only its success means the file was written.
 bool write_file(const std::string &path, const void *data, size_t size) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(static_cast<const char *>(data), static_cast<std::streamsize>(size));
+    out.close();
     return static_cast<bool>(out);
+}
+
+// Compared by device and inode, so "./a.asm" and a link to a.asm are a.asm.
+bool is_input(const options &opt, const std::string &path) {
+    std::error_code ec;
+    for (const std::string &file : opt.files)
+        if (fs::equivalent(path, file, ec)) return true;
+    return false;
+}
+
+bool write_output(const options &opt, const std::string &path, const void *data, size_t size) {
+    if (is_input(opt, path)) {
+        std::cerr << "kas: cannot write '" << path << "': it is an input file\n";
+        return false;
+    }
+    if (write_file(path, data, size)) return true;
+    std::cerr << "kas: cannot write '" << path << "'\n";
+    return false;
 }
 
 int report(const kas::diagnostics &diag) {
@@ -81,8 +111,9 @@ int main(int argc, char **argv) {
     std::vector<kas::object> objects;
     for (const std::string &file : opt.files) {
         std::string text;
-        if (!read_file(file, text)) {
-            diag.error("cannot read '" + file + "'");
+        std::string why;
+        if (!read_file(file, text, why)) {
+            diag.error("cannot read '" + file + "'" + why);
             continue;
         }
         objects.push_back(kas::assemble(file, text, diag));
@@ -91,14 +122,18 @@ int main(int argc, char **argv) {
     kas::linked_image image = kas::link(objects, opt.entry, diag);
     if (diag.failed()) return report(diag);
     std::vector<uint8_t> bytes = kas::image_file(image);
-    if (!write_file(opt.output, bytes.data(), bytes.size())) {
-        std::cerr << "kas: cannot write '" << opt.output << "'\n";
-        return 1;
-    }
+    if (!write_output(opt, opt.output, bytes.data(), bytes.size())) return 1;
     if (!opt.map.empty()) {
         std::string map = kas::map_file(image);
-        if (!write_file(opt.map, map.data(), map.size())) {
-            std::cerr << "kas: cannot write '" << opt.map << "'\n";
+        std::error_code ec;
+        bool written = false;
+        if (fs::equivalent(opt.map, opt.output, ec))
+            std::cerr << "kas: cannot write '" << opt.map << "': it is the image file\n";
+        else
+            written = write_output(opt, opt.map, map.data(), map.size());
+        if (!written) {
+            // No image without its map: a failed run leaves no result behind.
+            if (fs::is_regular_file(opt.output, ec)) fs::remove(opt.output, ec);
             return 1;
         }
     }

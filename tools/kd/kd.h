@@ -85,6 +85,12 @@ bool prepare_c_library(const Config& config, const std::string& source_dir,
                        const std::string& cache_root, const LibraryBuild& build,
                        std::vector<std::string>& files);
 
+// outputs.cpp
+// The assembly file of a C file with -S: the -o name, else FILE.asm here.
+std::string assembly_output(const Options& opts, const std::string& c_file);
+// No output may be an input or be written twice; prints "kd: ..." and returns false.
+bool check_outputs(const Options& opts);
+
 // paths.cpp
 std::string executable_dir();
 std::string tool_path(const std::string& name);  // kelp, kas, ksim beside kd

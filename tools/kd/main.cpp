@@ -34,11 +34,9 @@ bool has_extension(const std::string& file, const char* extension) {
 
 // The assembly file kelp writes for one C file.
 std::string assembly_name(const kd::Options& opts, const std::string& c_file, size_t index,
-                          const TempDir& temp, size_t c_count) {
-    std::string stem = fs::path(c_file).stem().string();
-    if (!opts.stop_after_asm) return temp.path + "/" + std::to_string(index) + "_" + stem + ".asm";
-    if (!opts.output.empty() && c_count == 1) return opts.output;
-    return stem + ".asm";
+                          const TempDir& temp) {
+    if (opts.stop_after_asm) return kd::assembly_output(opts, c_file);
+    return temp.path + "/" + std::to_string(index) + "_" + fs::path(c_file).stem().string() + ".asm";
 }
 
 std::vector<std::string> kelp_command(const kd::Options& opts, const std::string& c_file,
@@ -66,7 +64,7 @@ bool compile(const kd::Options& opts, const TempDir& temp, std::vector<std::stri
     for (const std::string& input : opts.inputs)
         if (has_extension(input, ".c")) c_files.push_back(input);
     for (size_t i = 0; i < c_files.size(); ++i) {
-        std::string asm_file = assembly_name(opts, c_files[i], i, temp, c_files.size());
+        std::string asm_file = assembly_name(opts, c_files[i], i, temp);
         commands.push_back(kelp_command(opts, c_files[i], asm_file));
         assembly.push_back(asm_file);
     }
@@ -86,8 +84,13 @@ bool check_inputs(const kd::Options& opts) {
             return false;
         }
         std::error_code ec;
-        if (!fs::is_regular_file(input, ec)) {
-            std::fprintf(stderr, "kd: %s: no such file\n", input.c_str());
+        fs::file_status status = fs::status(input, ec);
+        const char* problem = !fs::exists(status)         ? "no such file"
+                              : fs::is_directory(status)  ? "is a directory"
+                              : !fs::is_regular_file(status) ? "not a regular file"
+                                                          : nullptr;
+        if (problem) {
+            std::fprintf(stderr, "kd: %s: %s\n", input.c_str(), problem);
             return false;
         }
     }
@@ -140,7 +143,7 @@ int main(int argc, char** argv) {
         kd::print_help();
         return 0;
     }
-    if (!check_inputs(opts)) return 1;
+    if (!check_inputs(opts) || !kd::check_outputs(opts)) return 1;
     TempDir temp;
     if (!temp.create()) {
         std::fprintf(stderr, "kd: cannot create a temporary directory\n");

@@ -140,7 +140,7 @@ std::string fault_text(const machine &m, const host &h, uint64_t max_cycles) {
     }
 }
 
-int finish(const machine &m, const host &h, const options &o, const profile *prof) {
+int stopped_status(const machine &m, const host &h, const options &o, const profile *prof) {
     std::fflush(stdout);
     if (o.cycles)
         std::fprintf(stderr, "ksim: %" PRIu64 " cycles, %" PRIu64 " instructions\n", m.cycles, m.instructions);
@@ -150,6 +150,16 @@ int finish(const machine &m, const host &h, const options &o, const profile *pro
                  m.stop == stop_reason::cycle_limit ? (uint32_t(m.r.pbr) << 16 | m.r.pc) : m.last_pc);
     print_registers(m.r, stderr);
     return m.stop == stop_reason::cycle_limit ? status_cycle_limit : status_fault;
+}
+
+// The status of the run; a program whose output was lost did not succeed.
+int finish(const machine &m, const host &h, const options &o, const profile *prof) {
+    int status = stopped_status(m, h, o, prof);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "ksim: cannot write the standard output\n");
+        if (status == 0) status = 1;
+    }
+    return status;
 }
 
 bool file_exists(const std::string &path) {
