@@ -5,8 +5,8 @@
 ; address order, so the low word is b0 | b1 << 8 (the mantissa's sign is its bit
 ; 15) and the high word b2 | b3 << 8.
 ;
-; Results are truncated toward zero. Overflow gives the largest magnitude of the
-; right sign, underflow gives zero, x / 0 the largest magnitude with the sign of
+; Results are rounded to nearest, ties to even. Overflow gives the largest
+; magnitude of the right sign, underflow gives zero, x / 0 the largest magnitude with the sign of
 ; x (positive for 0 / 0). Inputs whose mantissa is not normalized are normalized
 ; first, so every bit pattern stands for signed24(b1:b2:b3) * 2^(b0 - 150).
 ;
@@ -165,16 +165,22 @@ norm:
 	rts
 @right:
 	lsr	r28+2,x			; W >= 2^31 (a carry of an addition, an
-	ror	r28,x			; unsigned long, the mantissa $800000): one step
-	inc	btmp0,x
+	ror	r28,x			; unsigned long, the mantissa $800000): one step,
+	inc	btmp0,x			; the bit shifted out kept as a sticky bit
+	bcc	@exact
+	lda	r28,x
+	ora	#1
+	sta	r28,x
+@exact:
 	rts
 @zero:
 	lda	#$8000
 	sta	btmp0,x
 	rts
 
-; Packs operand 0 into A (low word) and X (high word): normalizes it, drops the
-; guard bits, saturates an exponent above 255 and flushes one below 0 to zero.
+; Packs operand 0 into A (low word) and X (high word): normalizes it, rounds it
+; to nearest, ties to even, on the guard bits (bit 7 the rounding bit, bits 6-0
+; sticky), saturates an exponent above 255 and flushes one below 0 to zero.
 ; Routines jump here (jml) with their caller's return address on the stack.
 ___flt32pack:
 	ldx	#0
@@ -182,6 +188,26 @@ ___flt32pack:
 	lda	r28
 	ora	r28+2
 	beq	@zero
+	lda	r28
+	and	#$00FF
+	cmp	#$0080
+	bcc	@rounded
+	bne	@up
+	lda	r28			; a tie: up only to an even mantissa
+	bit	#$0100
+	beq	@rounded
+@up:
+	lda	r28
+	clc
+	adc	#$0100
+	sta	r28
+	bcc	@rounded
+	inc	r28+2
+	bpl	@rounded
+	lda	#$4000			; 2^31: the mantissa $400000, one exponent up
+	sta	r28+2
+	inc	btmp0
+@rounded:
 	lda	btmp0
 	bmi	@zero
 	cmp	#$0100
@@ -249,7 +275,7 @@ ___addflt32:
 	callf	___flt32unpack2
 
 ; Operand 0 + operand 1. The operand with the smaller exponent is shifted right;
-; the bits it loses are kept as a sticky bit in bit 0, which makes the truncation
+; the bits it loses are kept as a sticky bit in bit 0, which makes the rounding
 ; of a difference exact (the guard bits keep it below the result's last bit).
 add:
 	lda	r30
@@ -436,6 +462,14 @@ ___mulflt32:
 	sta	r28
 	lda	btmp3+1
 	sta	r28+2
+	lda	btmp2+2			; P's low 16 bits as a sticky bit
+	and	#$00FF
+	ora	btmp2
+	beq	@exact
+	lda	r28
+	ora	#1
+	sta	r28
+@exact:
 	jmp	>___flt32pack
 @zero:
 	stz	r28
@@ -447,8 +481,8 @@ ___mulflt32:
 	global	___divflt32
 
 ; Restoring division of W0 by W1 (both normalized, so the quotient lies in
-; (1/2, 2)): 24 quotient bits of W0 * 2^23 / W1 collect in btmp3, then W =
-; quotient << 8 is read from btmp2+3 (whose low byte is cleared).
+; (1/2, 2)): the 32 quotient bits of W0 * 2^31 / W1 collect in btmp3 and become W,
+; with a remainder that is not zero as a sticky bit.
 ___divflt32:
 .if oldfp
 	callf	___flt32args2
@@ -471,7 +505,7 @@ ___divflt32:
 	sta	btmp0
 	stz	btmp3
 	stz	btmp3+2
-	ldy	#24
+	ldy	#32
 @step:
 	lda	r28
 	sec
@@ -489,10 +523,14 @@ ___divflt32:
 	rol	r28+2
 	dey
 	bne	@step
-	stz	btmp2+2
-	lda	btmp2+3
+	lda	r28
+	ora	r28+2
+	beq	@exact
+	lda	#1
+@exact:
+	ora	btmp3
 	sta	r28
-	lda	btmp3+1
+	lda	btmp3+2
 	sta	r28+2
 	jmp	>___flt32pack
 @byzero:
