@@ -75,6 +75,42 @@ static void folding(void)
     check("overflow folded like the runtime", same_float(FLT_MAX * 2.0f, f_max * 2.0f));
 }
 
+/* Each operation on two literals is folded by the compiler; the same operation on
+   volatile copies runs in the runtime. */
+static volatile double vx, vy;
+#define SAME_OPS(x, y)                                                   \
+    vx = (x);                                                            \
+    vy = (y);                                                            \
+    check("folded sum of " #x " and " #y, same_double((x) + (y), vx + vy));        \
+    check("folded difference of " #x " and " #y, same_double((x) - (y), vx - vy)); \
+    check("folded product of " #x " and " #y, same_double((x) * (y), vx * vy));    \
+    check("folded quotient of " #x " and " #y, same_double((x) / (y), vx / vy))
+
+static volatile float fx, fy;
+#define SAME_FLOAT_OPS(x, y)                                             \
+    fx = (x);                                                            \
+    fy = (y);                                                            \
+    check("folded float sum of " #x " and " #y, same_float((x) + (y), fx + fy));        \
+    check("folded float difference of " #x " and " #y, same_float((x) - (y), fx - fy)); \
+    check("folded float product of " #x " and " #y, same_float((x) * (y), fx * fy));    \
+    check("folded float quotient of " #x " and " #y, same_float((x) / (y), fx / fy))
+
+static void folding_table(void)
+{
+    SAME_FLOAT_OPS(0.1f, 0.7f);
+    SAME_FLOAT_OPS(3.0e37f, 7.0f);
+    SAME_FLOAT_OPS(16777215.0f, 0.5f);
+    SAME_FLOAT_OPS(-1.5e-20f, 3.25e-21f);
+    SAME_OPS(0.1, 0.7);
+    SAME_OPS(1e30, 3e-9);
+    SAME_OPS(12345.678, -7.25);
+    SAME_OPS(16777217.0, 3.0);
+    SAME_OPS(-1.0e-30, 9.999999e-31);
+    SAME_OPS(2.0, 0.3333333333333333);
+    SAME_OPS(1e38, 10.5);
+    SAME_OPS(65535.99, 1.000001);
+}
+
 static void literals(void)
 {
     check("decimal and hexadecimal 0.375", same_double(0.375, 0x1.8p-2));
@@ -109,6 +145,7 @@ int main(void)
 {
     code_and_data();
     folding();
+    folding_table();
     literals();
     print_str(failures ? "failed\n" : "ok\n");
     return failures;
