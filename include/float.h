@@ -2,7 +2,7 @@
    Without the code generator's ieee option, float, double and long double share one
    4-byte format:
    - the default one (__KAPFP__): x = m * 2^e, 0.5 <= |m| < 1, exponent byte e + 127
-     (e from -127 to 128), a 24-bit two's-complement mantissa trunc(m * 2^23): 23
+     (e from -127 to 128), a 24-bit two's-complement mantissa m * 2^23: 23
      significant bits, none hidden;
    - msfp4 (__MSFP4__): exponent byte e + 128 (0 means zero, so e from -127 to 127),
      24 significant bits with the leading one hidden.
@@ -10,12 +10,13 @@
    macro tells that to the preprocessor: kd defines __IEEEFP__ with -ieee; when running
    kelp directly, give -D__IEEEFP__ together with -ieee.
    The values are written with 17 significant digits, which is exact for every one of
-   them. The runtime truncates results, hence FLT_ROUNDS 0. */
+   them. Constants and the runtime's results are rounded to nearest (ties to even),
+   hence FLT_ROUNDS 1. */
 #ifndef _FLOAT_H
 #define _FLOAT_H
 
 #define FLT_RADIX  2
-#define FLT_ROUNDS 0
+#define FLT_ROUNDS 1
 
 #if defined(__IEEEFP__)
 

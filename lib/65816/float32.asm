@@ -5,8 +5,8 @@
 ; address order, so the low word is b0 | b1 << 8 (the mantissa's sign is its bit
 ; 15) and the high word b2 | b3 << 8.
 ;
-; Results are truncated toward zero. Overflow gives the largest magnitude of the
-; right sign, underflow gives zero, x / 0 the largest magnitude with the sign of
+; Results are rounded to nearest, ties to even. Overflow gives the largest
+; magnitude of the right sign, underflow gives zero, x / 0 the largest magnitude with the sign of
 ; x (positive for 0 / 0). Inputs whose mantissa is not normalized are normalized
 ; first, so every bit pattern stands for signed24(b1:b2:b3) * 2^(b0 - 150).
 ;
@@ -20,7 +20,10 @@
 ;   ___flt32tosint16, ___flt32touint16 (int in A), ___flt32tosint32,
 ;   ___flt32touint32 (long in A/X): float in r0/r1; truncation toward zero,
 ;   values out of the type's range saturate to its limits (negative values give 0
-;   for the unsigned types).
+;   for the unsigned types);
+;   ___sint64toflt32, ___uint64toflt32 (float in A/X) and ___flt32tosint64,
+;   ___flt32touint64 (btmp0/btmp1): the argument on the stack in every
+;   configuration (removed by the caller).
 ; With oldfp every float argument (and the long of ___[su]int32toflt32) comes on
 ; the stack instead, the first lowest, removed by the caller, and float results go
 ; to r0/r1 as well as A/X.
@@ -57,7 +60,7 @@ UNARY = 0			; r0
 .endif
 
 	section	text.far.flt32core
-	global	___flt32unpack2,___flt32unpack1,___flt32pack
+	global	___flt32unpack2,___flt32unpack1,___flt32unpackay,___flt32pack
 .if oldfp
 	global	___flt32args2,___flt32args1
 
@@ -94,6 +97,12 @@ ___flt32unpack1:
 	ldx	#0
 	lda	r0+UNARY
 	ldy	r0+UNARY+2
+	jsr	unpack
+	retf
+
+; A = low word, Y = high word of a packed number, to operand 0.
+___flt32unpackay:
+	ldx	#0
 	jsr	unpack
 	retf
 
@@ -165,16 +174,22 @@ norm:
 	rts
 @right:
 	lsr	r28+2,x			; W >= 2^31 (a carry of an addition, an
-	ror	r28,x			; unsigned long, the mantissa $800000): one step
-	inc	btmp0,x
+	ror	r28,x			; unsigned long, the mantissa $800000): one step,
+	inc	btmp0,x			; the bit shifted out kept as a sticky bit
+	bcc	@exact
+	lda	r28,x
+	ora	#1
+	sta	r28,x
+@exact:
 	rts
 @zero:
 	lda	#$8000
 	sta	btmp0,x
 	rts
 
-; Packs operand 0 into A (low word) and X (high word): normalizes it, drops the
-; guard bits, saturates an exponent above 255 and flushes one below 0 to zero.
+; Packs operand 0 into A (low word) and X (high word): normalizes it, rounds it
+; to nearest, ties to even, on the guard bits (bit 7 the rounding bit, bits 6-0
+; sticky), saturates an exponent above 255 and flushes one below 0 to zero.
 ; Routines jump here (jml) with their caller's return address on the stack.
 ___flt32pack:
 	ldx	#0
@@ -182,6 +197,26 @@ ___flt32pack:
 	lda	r28
 	ora	r28+2
 	beq	@zero
+	lda	r28
+	and	#$00FF
+	cmp	#$0080
+	bcc	@rounded
+	bne	@up
+	lda	r28			; a tie: up only to an even mantissa
+	bit	#$0100
+	beq	@rounded
+@up:
+	lda	r28
+	clc
+	adc	#$0100
+	sta	r28
+	bcc	@rounded
+	inc	r28+2
+	bpl	@rounded
+	lda	#$4000			; 2^31: the mantissa $400000, one exponent up
+	sta	r28+2
+	inc	btmp0
+@rounded:
 	lda	btmp0
 	bmi	@zero
 	cmp	#$0100
@@ -249,7 +284,7 @@ ___addflt32:
 	callf	___flt32unpack2
 
 ; Operand 0 + operand 1. The operand with the smaller exponent is shifted right;
-; the bits it loses are kept as a sticky bit in bit 0, which makes the truncation
+; the bits it loses are kept as a sticky bit in bit 0, which makes the rounding
 ; of a difference exact (the guard bits keep it below the result's last bit).
 add:
 	lda	r30
@@ -436,6 +471,14 @@ ___mulflt32:
 	sta	r28
 	lda	btmp3+1
 	sta	r28+2
+	lda	btmp2+2			; P's low 16 bits as a sticky bit
+	and	#$00FF
+	ora	btmp2
+	beq	@exact
+	lda	r28
+	ora	#1
+	sta	r28
+@exact:
 	jmp	>___flt32pack
 @zero:
 	stz	r28
@@ -447,8 +490,8 @@ ___mulflt32:
 	global	___divflt32
 
 ; Restoring division of W0 by W1 (both normalized, so the quotient lies in
-; (1/2, 2)): 24 quotient bits of W0 * 2^23 / W1 collect in btmp3, then W =
-; quotient << 8 is read from btmp2+3 (whose low byte is cleared).
+; (1/2, 2)): the 32 quotient bits of W0 * 2^31 / W1 collect in btmp3 and become W,
+; with a remainder that is not zero as a sticky bit.
 ___divflt32:
 .if oldfp
 	callf	___flt32args2
@@ -471,7 +514,7 @@ ___divflt32:
 	sta	btmp0
 	stz	btmp3
 	stz	btmp3+2
-	ldy	#24
+	ldy	#32
 @step:
 	lda	r28
 	sec
@@ -489,10 +532,14 @@ ___divflt32:
 	rol	r28+2
 	dey
 	bne	@step
-	stz	btmp2+2
-	lda	btmp2+3
+	lda	r28
+	ora	r28+2
+	beq	@exact
+	lda	#1
+@exact:
+	ora	btmp3
 	sta	r28
-	lda	btmp3+1
+	lda	btmp3+2
 	sta	r28+2
 	jmp	>___flt32pack
 @byzero:
@@ -820,6 +867,206 @@ ___flt32tosint16:
 	retf
 @min:
 	lda	#$8000
+	retf
+
+; ---------------------------------------------------------------------------------
+	section	text.far.flt32int64
+	global	___sint64toflt32,___uint64toflt32,___flt32tosint64,___flt32touint64
+
+; The 64-bit argument M goes to btmp2/btmp3 and its sign to S; M is normalized to
+; bit 63 with E = 190 less the shift (x = M / 2^32 * 2^(E - 158)), and its high
+; half becomes W, with a sticky bit for a low half that is not zero.
+___uint64toflt32:
+	stz	btmp0+2
+	jsr	load64
+	bra	from_int64
+___sint64toflt32:
+	jsr	load64
+	lda	btmp3+2
+	sta	btmp0+2
+	bpl	from_int64
+	jsr	negate64
+from_int64:
+	lda	#190
+	sta	btmp0
+	lda	btmp2
+	ora	btmp2+2
+	ora	btmp3
+	ora	btmp3+2
+	beq	@zero
+@words:
+	lda	btmp3+2
+	bne	@bits
+	lda	btmp3
+	sta	btmp3+2
+	lda	btmp2+2
+	sta	btmp3
+	lda	btmp2
+	sta	btmp2+2
+	stz	btmp2
+	lda	btmp0
+	sec
+	sbc	#16
+	sta	btmp0
+	bra	@words
+@bits:
+	bmi	@normal
+	asl	btmp2
+	rol	btmp2+2
+	rol	btmp3
+	rol	btmp3+2
+	dec	btmp0
+	lda	btmp3+2
+	bra	@bits
+@normal:
+	sta	r28+2
+	lda	btmp3
+	sta	r28
+	lda	btmp2
+	ora	btmp2+2
+	beq	@pack
+	lda	r28
+	ora	#1
+	sta	r28
+@pack:
+	jmp	>___flt32pack
+@zero:
+	lda	#0
+	tax
+.if oldfp
+	sta	r0
+	stx	r1
+.endif
+	retf
+
+load64:
+	lda	RETSZ+3,s
+	sta	btmp2
+	lda	RETSZ+5,s
+	sta	btmp2+2
+	lda	RETSZ+7,s
+	sta	btmp3
+	lda	RETSZ+9,s
+	sta	btmp3+2
+	rts
+
+negate64:
+	lda	#0
+	sec
+	sbc	btmp2
+	sta	btmp2
+	lda	#0
+	sbc	btmp2+2
+	sta	btmp2+2
+	lda	#0
+	sbc	btmp3
+	sta	btmp3
+	lda	#0
+	sbc	btmp3+2
+	sta	btmp3+2
+	rts
+
+; The float on the stack unpacked, and trunc(|x|) in btmp2/btmp3; carry set when
+; |x| >= 2^64. S stays in btmp0+2.
+magnitude64:
+	lda	RETSZ+5,s
+	tay
+	lda	RETSZ+3,s
+	callf	___flt32unpackay
+	stz	btmp3
+	stz	btmp3+2
+	lda	r28
+	sta	btmp2
+	lda	r28+2
+	sta	btmp2+2
+	ora	r28
+	beq	@done
+	lda	btmp0
+	sec
+	sbc	#158			; the left shift that leaves the integral part
+	bmi	@right
+	cmp	#34
+	bcs	@huge			; W >= 2^30
+	tay
+	beq	@done
+@left:
+	asl	btmp2
+	rol	btmp2+2
+	rol	btmp3
+	rol	btmp3+2
+	dey
+	bne	@left
+	bra	@done
+@right:
+	eor	#$FFFF
+	inc	a
+	cmp	#31
+	bcs	@zero
+	tay
+@bit:
+	lsr	btmp2+2
+	ror	btmp2
+	dey
+	bne	@bit
+@done:
+	clc
+	rts
+@zero:
+	stz	btmp2
+	stz	btmp2+2
+	clc
+	rts
+@huge:
+	sec
+	rts
+
+___flt32touint64:
+	jsr	magnitude64
+	lda	btmp0+2
+	bmi	@zero
+	bcc	result64
+	lda	#$FFFF
+	bra	fill64
+@zero:
+	lda	#0
+fill64:
+	sta	btmp0
+	sta	btmp0+2
+	sta	btmp1
+	sta	btmp1+2
+	retf
+
+___flt32tosint64:
+	jsr	magnitude64
+	bcs	@saturate
+	lda	btmp3+2
+	bmi	@saturate		; |x| >= 2^63
+	lda	btmp0+2
+	bpl	result64
+	jsr	negate64
+	bra	result64
+@saturate:
+	lda	#0
+	ldx	btmp0+2
+	bmi	@limit			; -2^63
+	lda	#$FFFF			; 2^63 - 1
+@limit:
+	sta	btmp0
+	sta	btmp0+2
+	sta	btmp1
+	eor	#$8000
+	sta	btmp1+2
+	retf
+
+result64:
+	lda	btmp2
+	sta	btmp0
+	lda	btmp2+2
+	sta	btmp0+2
+	lda	btmp3
+	sta	btmp1
+	lda	btmp3+2
+	sta	btmp1+2
 	retf
 
 .endif

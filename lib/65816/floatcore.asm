@@ -48,6 +48,20 @@ WORKSIZE = 92
 ;   ___fc_tosint16, ___fc_touint16 (A), ___fc_tosint32, ___fc_touint32 (A low, X
 ;                 high): slot A truncated toward zero and saturated to the type's
 ;                 range (0 for negative values and unsigned types, 0 for NaN)
+;   ___fc_toint64 slot A -> L..L+7 = trunc(|x|), all ones when |x| >= 2^64 or
+;                 infinite, 0 for NaN (with FS cleared)
+;   ___fc_fromint64 L..L+7 (magnitude) and FS (sign) -> slot A
+; and, entered with jml from the routines of floatieee.asm and floatms.asm (their
+; caller's return address on the stack, the argument above it, removed by the
+; caller; D need not be set):
+;   ___fc_int64tofloat  A = FMT, X = $8000 for a signed argument, 0 for an
+;                 unsigned one: the 64-bit integer on the stack rounded to FMT; a
+;                 single or msfp4 result in A/X, a double in btmp0/btmp1 (with
+;                 oldfp also the single in r0/r1, the double in r0-r3 instead)
+;   ___fc_floattoint64  A = FMT, X = 1 for a signed result, 0 for an unsigned
+;                 one: the value on the stack (4 or 8 bytes) truncated toward zero
+;                 and saturated (0 for negative values with unsigned results, 0 for
+;                 NaN) into btmp0/btmp1
 
 	section	bss.near.fltwork
 	global	___fwork
@@ -57,6 +71,7 @@ ___fwork:				; when D is not a multiple of 256
 
 	section	text.far.fltcore
 	global	___fc_unpack,___fc_pack,___fc_add,___fc_mul,___fc_div,___fc_cmp,___fc_toint
+	global	___fc_toint64,___fc_fromint64
 	global	___fc_fromint,___fc_fromsint16,___fc_fromuint16,___fc_fromsint32
 	global	___fc_fromuint32,___fc_tosint16,___fc_touint16,___fc_tosint32,___fc_touint32
 
@@ -1260,6 +1275,97 @@ ___fc_toint:
 	sta	L+2
 	retf
 
+; Slot A truncated to a 64-bit magnitude in L..L+7 (see the entries above).
+___fc_toint64:
+	stz	L
+	stz	L+2
+	stz	L+4
+	stz	L+6
+	lda	FC
+	beq	@finite
+	cmp	#2
+	beq	@huge
+	cmp	#3
+	bne	@done
+	stz	FS			; NaN converts to 0
+@done:
+	retf
+@finite:
+	lda	FE
+	bmi	@done			; |x| < 1
+	cmp	#64
+	bcs	@huge
+	lda	FM
+	sta	L
+	lda	FM+2
+	sta	L+2
+	lda	FM+4
+	sta	L+4
+	lda	FM+6
+	sta	L+6
+	lda	#63
+	sec
+	sbc	FE
+	tay
+@words:
+	cpy	#16
+	bcc	@bits
+	lda	L+2
+	sta	L
+	lda	L+4
+	sta	L+2
+	lda	L+6
+	sta	L+4
+	stz	L+6
+	tya
+	sbc	#16
+	tay
+	bra	@words
+@bits:
+	cpy	#0
+	beq	@done
+@bit:
+	lsr	L+6
+	ror	L+4
+	ror	L+2
+	ror	L
+	dey
+	bne	@bit
+	retf
+@huge:
+	lda	#$FFFF
+	sta	L
+	sta	L+2
+	sta	L+4
+	sta	L+6
+	retf
+
+; A 64-bit magnitude in L..L+7 with the sign FS to slot A.
+___fc_fromint64:
+	ldx	#0
+	lda	L
+	sta	FM
+	lda	L+2
+	sta	FM+2
+	lda	L+4
+	sta	FM+4
+	lda	L+6
+	sta	FM+6
+	ora	FM+4
+	ora	FM+2
+	ora	FM
+	beq	@zero
+	lda	#63
+	sta	FE
+	stz	FC
+	jsr	normalize
+	retf
+@zero:
+	lda	#1
+	sta	FC
+	stz	FS
+	retf
+
 ; Integer arguments (A, or A low and X high) to L and FS, then to slot A.
 ___fc_fromsint16:
 	ldx	#0
@@ -1387,3 +1493,141 @@ ___fc_touint32:
 	ldx	L+2
 @done:
 	retf
+
+; ---------------------------------------------------------------------------------
+; The 64-bit integer conversions with their stack argument (see the entries above).
+	section	text.far.fltcore64
+	global	___fc_int64tofloat,___fc_floattoint64
+	zpage	r0,r1,r2,r3,btmp0,btmp1
+
+___fc_int64tofloat:
+	tay
+	lda	RETSZ+1,s
+	sta	___fwork+L
+	lda	RETSZ+3,s
+	sta	___fwork+L+2
+	lda	RETSZ+5,s
+	sta	___fwork+L+4
+	lda	RETSZ+7,s
+	sta	___fwork+L+6
+	phd
+	pea	#___fwork
+	pld
+	sty	FMT
+	txa
+	and	L+6			; the sign of a signed argument
+	sta	FS
+	beq	@magnitude
+	jsr	negate_l
+@magnitude:
+	callf	___fc_fromint64
+	callf	___fc_pack
+	pld
+	lda	___fwork+FMT
+	cmp	#1
+	beq	@double
+	lda	___fwork+T
+	ldx	___fwork+T+2
+.if oldfp
+	sta	r0
+	stx	r1
+.endif
+	retf
+@double:
+.if oldfp
+	lda	___fwork+T
+	sta	r0
+	lda	___fwork+T+2
+	sta	r1
+	lda	___fwork+T+4
+	sta	r2
+	lda	___fwork+T+6
+	sta	r3
+.else
+	lda	___fwork+T
+	sta	btmp0
+	lda	___fwork+T+2
+	sta	btmp0+2
+	lda	___fwork+T+4
+	sta	btmp1
+	lda	___fwork+T+6
+	sta	btmp1+2
+.endif
+	retf
+
+___fc_floattoint64:
+	tay
+	lda	RETSZ+1,s
+	sta	___fwork+T
+	lda	RETSZ+3,s
+	sta	___fwork+T+2
+	cpy	#1
+	bne	@loaded
+	lda	RETSZ+5,s
+	sta	___fwork+T+4
+	lda	RETSZ+7,s
+	sta	___fwork+T+6
+@loaded:
+	phd
+	pea	#___fwork
+	pld
+	sty	FMT
+	phx				; the signedness of the result
+	ldx	#0
+	callf	___fc_unpack
+	callf	___fc_toint64
+	pla
+	bne	@signed
+	lda	FS			; unsigned: negative values give 0, larger
+	bpl	@out			; ones the all-ones maximum
+	stz	L
+	stz	L+2
+	stz	L+4
+	stz	L+6
+	bra	@out
+@signed:
+	lda	L+6
+	bmi	@saturate		; |x| >= 2^63
+	lda	FS
+	bpl	@out
+	jsr	negate_l
+	bra	@out
+@saturate:
+	lda	#0
+	ldx	FS
+	bmi	@limit			; -2^63
+	lda	#$FFFF			; 2^63 - 1
+@limit:
+	sta	L
+	sta	L+2
+	sta	L+4
+	eor	#$8000
+	sta	L+6
+@out:
+	pld
+	lda	___fwork+L
+	sta	btmp0
+	lda	___fwork+L+2
+	sta	btmp0+2
+	lda	___fwork+L+4
+	sta	btmp1
+	lda	___fwork+L+6
+	sta	btmp1+2
+	retf
+
+; L..L+7 = -L..L+7 (D = ___fwork).
+negate_l:
+	lda	#0
+	sec
+	sbc	L
+	sta	L
+	lda	#0
+	sbc	L+2
+	sta	L+2
+	lda	#0
+	sbc	L+4
+	sta	L+4
+	lda	#0
+	sbc	L+6
+	sta	L+6
+	rts

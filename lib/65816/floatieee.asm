@@ -30,6 +30,9 @@
 ;   ___flt64tosint16 ... ___flt64touint32: double in btmp0/btmp1; A or A/X
 ;   ___flt64toflt32: double in btmp0/btmp1; float in A/X
 ;   ___flt32toflt64: float in r0/r1; double in btmp0/btmp1
+;   ___[su]int64toflt{32,64}, ___flt{32,64}to[su]int64: the argument on the stack
+;     in every configuration (removed by the caller); float in A/X, double and
+;     64-bit results in btmp0/btmp1
 ; With msfp4 as well (the format stays IEEE) the int argument of
 ; ___[su]int16toflt32 is in A, and the long argument of ___[su]int32toflt32 and the
 ; float argument of ___flt32to[su]int{16,32} in A/X.
@@ -641,5 +644,44 @@ ___flt32toflt64:
 	sta	FMT
 	callf	___fc_pack
 	jmp	double_result
+
+; ---------------------------------------------------------------------------------
+; The 64-bit integer conversions (argument on the stack, see floatcore.asm).
+	section	text.far.fltieeeint64
+	global	___sint64toflt32,___uint64toflt32,___sint64toflt64,___uint64toflt64
+	global	___flt32tosint64,___flt32touint64,___flt64tosint64,___flt64touint64
+
+___sint64toflt32:
+	lda	#0
+	ldx	#$8000
+	jmp	>___fc_int64tofloat
+___uint64toflt32:
+	lda	#0
+	ldx	#0
+	jmp	>___fc_int64tofloat
+___sint64toflt64:
+	lda	#1
+	ldx	#$8000
+	jmp	>___fc_int64tofloat
+___uint64toflt64:
+	lda	#1
+	ldx	#0
+	jmp	>___fc_int64tofloat
+___flt32tosint64:
+	lda	#0
+	ldx	#1
+	jmp	>___fc_floattoint64
+___flt32touint64:
+	lda	#0
+	ldx	#0
+	jmp	>___fc_floattoint64
+___flt64tosint64:
+	lda	#1
+	ldx	#1
+	jmp	>___fc_floattoint64
+___flt64touint64:
+	lda	#1
+	ldx	#0
+	jmp	>___fc_floattoint64
 
 .endif

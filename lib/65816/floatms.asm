@@ -20,6 +20,9 @@
 ;     ___uint32toflt32: long in A/X; float in A/X
 ;   ___flt32tosint16, ___flt32touint16 (A), ___flt32tosint32, ___flt32touint32
 ;     (A/X): float in A/X
+;   ___sint64toflt32, ___uint64toflt32 (float in A/X), ___flt32tosint64,
+;     ___flt32touint64 (btmp0/btmp1): the argument on the stack in every
+;     configuration (removed by the caller)
 ; With oldfp every floating argument and the long argument of ___[su]int32toflt32
 ; come on the stack (the first lowest, removed by the caller) and float results go
 ; to r0/r1 instead of A/X.
@@ -222,6 +225,28 @@ ___flt32touint32:
 	callf	___fc_touint32
 	pld
 	retf
+
+; ---------------------------------------------------------------------------------
+; The 64-bit integer conversions (argument on the stack, see floatcore.asm).
+	section	text.far.fltmsint64
+	global	___sint64toflt32,___uint64toflt32,___flt32tosint64,___flt32touint64
+
+___sint64toflt32:
+	lda	#2
+	ldx	#$8000
+	jmp	>___fc_int64tofloat
+___uint64toflt32:
+	lda	#2
+	ldx	#0
+	jmp	>___fc_int64tofloat
+___flt32tosint64:
+	lda	#2
+	ldx	#1
+	jmp	>___fc_floattoint64
+___flt32touint64:
+	lda	#2
+	ldx	#0
+	jmp	>___fc_floattoint64
 
 .endif
 .endif

@@ -1,25 +1,25 @@
 // Numeric constants: base, digits, suffixes and the type rules of integer
 // constants measured against the target's limits, and floating constants
-// summed digit by digit in double precision.
+// converted exactly and rounded into the target format of their type.
 #include <cctype>
-#include <cmath>
+#include <string>
 
 #include "frontend/parse_expr.h"
 #include "machines/target.h"
 #include "main/diag.h"
 #include "main/settings.h"
+#include "supp/float_round.h"
 #include "supp/types.h"
 
 namespace parse_expr_detail {
 namespace {
-
-constexpr int MAX_FRACTION_DIGITS = 35;
 
 // Messages of this file.
 constexpr int MSG_OUT_OF_RANGE = 211;
 constexpr int MSG_UNSIGNED_DUE_TO_SIZE = 212;
 constexpr int MSG_WRONG_NUMERIC = 75;
 constexpr int MSG_ILLEGAL_NUMBER = 232;
+constexpr int MSG_TRUNCATED = 363;
 
 int digit_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -157,47 +157,58 @@ NumericConstant integer_constant(Scan &s) {
 
 // ---- floating constants ---------------------------------------------------------
 
-double read_mantissa(Scan &s) {
-  double value = 0;
-  for (int d; (d = digit_value(*s.p)) < s.base; ++s.p) value = value * s.base + d;
-  if (*s.p != '.') return value;
+// The digits of a floating constant without its point, and the power of the
+// base that the fraction digits stand for.
+struct FloatingDigits {
+  std::string digits;
+  int64_t fraction_digits = 0;
+};
+
+FloatingDigits read_mantissa(Scan &s) {
+  FloatingDigits m;
+  for (; digit_value(*s.p) < s.base; ++s.p) m.digits += *s.p;
+  if (*s.p != '.') return m;
   ++s.p;
-  double weight = 1;
-  for (int n = 0, d; (d = digit_value(*s.p)) < s.base; ++s.p, ++n)
-    if (n < MAX_FRACTION_DIGITS) {
-      weight /= s.base;
-      value += d * weight;
-    }
-  return value;
+  for (; digit_value(*s.p) < s.base; ++s.p, ++m.fraction_digits) m.digits += *s.p;
+  return m;
 }
 
-// Applies an exponent, one multiplication or division per unit.
-double read_exponent(Scan &s, double value) {
+struct Exponent {
+  int64_t value = 0;
+  bool binary = false;  // after p: a power of two
+};
+
+// The exponent after e or p (0 without one); a binary exponent is reported on
+// a decimal constant (and still applied), a missing exponent digit always.
+Exponent read_exponent(Scan &s) {
   char c = *s.p;
-  bool binary = c == 'p' || c == 'P';
-  if (!binary && c != 'e' && c != 'E') return value;
+  Exponent x;
+  x.binary = c == 'p' || c == 'P';
+  bool binary = x.binary;
+  if (!binary && c != 'e' && c != 'E') return x;
   if (binary && s.base != 16) error(MSG_WRONG_NUMERIC);
   ++s.p;
   bool negative = *s.p == '-';
   if (*s.p == '-' || *s.p == '+') ++s.p;
   if (!isdigit(static_cast<unsigned char>(*s.p))) {
     error(MSG_WRONG_NUMERIC);
-    return value;
+    return x;
   }
+  // Beyond this every value has overflowed or vanished already.
   int64_t units = 0;
   for (; isdigit(static_cast<unsigned char>(*s.p)); ++s.p)
     if (units < 100000) units = units * 10 + (*s.p - '0');
-  double factor = binary ? 2 : 10;
-  // Once the value is 0 or infinite further units change nothing.
-  for (int64_t i = 0; i < units && value != 0 && !std::isinf(value); ++i)
-    value = negative ? value / factor : value * factor;
-  return value;
+  x.value = negative ? -units : units;
+  return x;
 }
 
+// The constant is converted exactly and rounded once, to nearest with ties to
+// even, into the target format of its type.
 NumericConstant floating_constant(Scan &s) {
   // Octal-looking digits of a floating constant are decimal.
   if (s.base == 8) s.base = 10;
-  double value = read_exponent(s, read_mantissa(s));
+  FloatingDigits m = read_mantissa(s);
+  Exponent exponent = read_exponent(s);
   int typf = T_DOUBLE;
   if (*s.p == 'f' || *s.p == 'F') {
     typf = T_FLOAT;
@@ -206,6 +217,13 @@ NumericConstant floating_constant(Scan &s) {
     typf = T_LDOUBLE;
     ++s.p;
   }
+  bool hex = s.base == 16;
+  int64_t exp10 = (hex ? 0 : -m.fraction_digits) + (exponent.binary ? 0 : exponent.value);
+  int64_t exp2 = (hex ? -4 * m.fraction_digits : 0) + (exponent.binary ? exponent.value : 0);
+  bool overflow = false;
+  double value = round_digits_to_shape(m.digits, s.base, exp10, exp2, target_float_shape(typf), &overflow);
+  // Beyond the format's range the constant keeps the largest value (or infinity).
+  if (overflow) error(MSG_TRUNCATED);
   NumericConstant nc{typf, {}};
   set_mirrors_double(value);
   store_constant(&nc.value, typf);

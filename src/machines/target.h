@@ -79,7 +79,12 @@ int cheap_loop_step(int64_t step);
 void mark_effective_ics(IC *first);
 
 void load_constant(const const_record *c, int typf);
+// Floating values are rounded into the target format of the type (to nearest,
+// ties to even), so a record holds exactly what the target stores.
 void store_constant(const_record *c, int typf);
+struct float_shape;
+// Precision and exponent range of the floating type's target format.
+float_shape target_float_shape(int typf);
 void print_constant(FILE *f, const const_record *c, int typf);
 int target_char(int c);
 

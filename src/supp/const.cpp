@@ -53,6 +53,7 @@ void set_mirrors_signed(int64_t v) {
   mirrors.vumax = static_cast<uint64_t>(v);
   mirrors.vldouble = mirrors.vdouble = static_cast<double>(v);
   mirrors.vfloat = static_cast<float>(v);
+  mirrors.integral = 1;
 }
 
 void set_mirrors_unsigned(uint64_t v) {
@@ -61,6 +62,7 @@ void set_mirrors_unsigned(uint64_t v) {
   mirrors.vumax = v;
   mirrors.vldouble = mirrors.vdouble = static_cast<double>(v);
   mirrors.vfloat = static_cast<float>(v);
+  mirrors.integral = 2;
 }
 
 void set_mirrors_double(double d) {
@@ -70,6 +72,7 @@ void set_mirrors_double(double d) {
   mirrors.vumax = double_to_unsigned(d);
   mirrors.vldouble = mirrors.vdouble = d;
   mirrors.vfloat = static_cast<float>(d);
+  mirrors.integral = 0;
 }
 
 const_record make_int_constant(int64_t v, int typf) {

@@ -49,6 +49,10 @@ struct const_mirrors {
   uint32_t vulong;
   int64_t vllong;
   uint64_t vullong;
+  // Which integer the mirrors were set from (so that a floating type can take
+  // it exactly rather than through the rounded double): 0 none (a floating
+  // value), 1 signed (vmax), 2 unsigned (vumax).
+  int integral;
 };
 extern const_mirrors mirrors;
 

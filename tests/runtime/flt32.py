@@ -6,9 +6,9 @@ zero bytes. Values are handled here as the 32-bit number the bytes make when rea
 little-endian (b0 lowest), which is also how they sit in a register pair.
 
 The reference computes every result exactly (fractions) and converts it the way
-the compiler converts constants (truncation of the mantissa toward zero), with the
-runtime's rules: exponents above the format's range saturate to the largest
-magnitude, those below it give zero.
+the compiler converts constants (the mantissa rounded to nearest, ties to even),
+with the runtime's rules: exponents above the format's range saturate to the
+largest magnitude, those below it give zero.
 """
 
 import math
@@ -46,13 +46,25 @@ def binary_exponent(magnitude):
     return e
 
 
+def round_even(value):
+    """The integer nearest to a non-negative Fraction, ties to the even one."""
+    whole = math.floor(value)
+    rest = value - whole
+    if rest > Fraction(1, 2) or (rest == Fraction(1, 2) and whole % 2):
+        whole += 1
+    return whole
+
+
 def encode(value):
-    """The runtime's result for an exact value: truncated, saturated or flushed."""
+    """The runtime's result for an exact value: rounded, saturated or flushed."""
     v = Fraction(value)
     if v == 0:
         return 0
     e = binary_exponent(abs(v))
-    magnitude = math.floor(abs(v) * Fraction(2) ** (MANTISSA_BITS - e))
+    magnitude = round_even(abs(v) * Fraction(2) ** (MANTISSA_BITS - e))
+    if magnitude >> MANTISSA_BITS:      # rounded up to the next power of two
+        magnitude >>= 1
+        e += 1
     b0 = e + 127
     if b0 < 0:
         return 0
@@ -62,12 +74,9 @@ def encode(value):
 
 
 def encode_double_like_compiler(x):
-    """The compiler's conversion of a host double (exponent wrapped modulo 256, as
-    the compiler writes constants), for checking this module against it."""
-    if x == 0.0:
-        return 0
-    m, e = math.frexp(x)
-    return pack_fields(e + 127, int(math.ldexp(m, MANTISSA_BITS)))
+    """The compiler's conversion of a host double, for checking this module against
+    it: the same rounding, saturation and flushing as the runtime's."""
+    return encode(Fraction(x))
 
 
 def show(bits):

@@ -3,7 +3,8 @@
 table of double constants (written as hexadecimal literals, so that no decimal
 rounding is involved) with kelp and compares every `dd` it writes with
 flt32.encode_double_like_compiler, and, for values inside the format's range, with
-flt32.encode, the conversion the runtime tests expect of the routines.
+flt32.encode, the conversion the runtime tests expect of the routines (the two are
+one rounding now: to nearest, ties to even, saturating and flushing).
 
 flt32_format.py --bindir DIR; exits 1 on a difference."""
 

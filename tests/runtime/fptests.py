@@ -170,6 +170,7 @@ class Case:
     keep_all: bool = False  # the whole zero page must be kept
     msfp4_flags: bool = False
     extra: list = field(default_factory=list)
+    wide: bool = False      # a 64-bit integer conversion: operands up to 2^66
 
 
 def show_arg(arg, value):
@@ -194,29 +195,47 @@ def integer_operands(arg, rng, count):
     return sets
 
 
-def float_operands(fmt, rng, count):
+# Values around the limits of the 64-bit types.
+WIDE_EDGES = [2 ** 53, 2 ** 53 + 1, 2 ** 62, 2 ** 63 - 2 ** 40, 2 ** 63, -2 ** 63,
+              -2 ** 63 - 2 ** 40, 2 ** 64 - 2 ** 40, 2 ** 64, -2 ** 64, 2 ** 70, 1e30, -1e30,
+              123456789012.75, -987654321098.5]
+
+
+def float_operands(fmt, rng, count, wide=False):
     """One floating operand: the edges, the integer limits, and random values mostly
-    around the integer ranges."""
+    around the integer ranges (up to 2^66 for the 64-bit conversions)."""
     edges = (ieee_edges(fmt) if fmt.ieee else ms_edges()) + conversion_edges(fmt)
+    if wide:
+        edges += [fp.encode(Fraction(v), fmt) for v in WIDE_EDGES]
     span = fmt.bias if fmt.ieee else 127
     sets = [(v,) for v in sorted(set(edges))]
     for _ in range(count):
-        low, high = (-3, 34) if rng.random() < 0.8 else (-span, span)
+        low, high = (-3, 66 if wide else 34) if rng.random() < 0.8 else (-span, span)
         sets.append((random_pattern(rng, fmt, low, high),))
+    return sets
+
+
+def flt32_operands(case, rng):
+    """The default format's unary operands of harness.py, with the 64-bit limits and
+    random magnitudes up to 2^66 for the 64-bit conversions."""
+    sets = harness.float_operand_sets(case, rng)
+    if case.wide:
+        sets += [(flt32.encode(Fraction(v)),) for v in WIDE_EDGES]
+        sets += [(harness.random_float(rng, 30, 66),) for _ in range(case.random_count // 2)]
     return sets
 
 
 def operand_sets(case, rng):
     fmt = case.args[0].fmt
     if fmt == "flt32":
-        return harness.float_operand_sets(case, rng)
+        return flt32_operands(case, rng)
     if len(case.args) == 2:
         edges = ieee_edges(fmt) if fmt.ieee else ms_edges()
         sets = list(itertools.product(edges, edges))
         return sets + [random_pair(rng, fmt) for _ in range(case.random_count)]
     if fmt is None:
         return integer_operands(case.args[0], rng, case.random_count)
-    return float_operands(fmt, rng, case.random_count)
+    return float_operands(fmt, rng, case.random_count, case.wide)
 
 
 # ----------------------------------------------------------------------------------
@@ -598,8 +617,41 @@ def _oldfp_cases():
     return cases
 
 
+def _int64_cases():
+    """The conversions between 64-bit integers and every floating type, in every
+    configuration: the argument always on the stack, a 64-bit result in btmp0/btmp1,
+    a float result in A/X and a double in btmp0/btmp1 (with oldfp in r0/r1 and
+    r0-r3)."""
+    configurations = (("int64.default", [], [("flt32", 32)]),
+                      ("int64.oldfp", ["-oldfp"], [("flt32", 32)]),
+                      ("int64.msfp4", ["-msfp4"], [(MSFP4, 32)]),
+                      ("int64.msfp4.oldfp", ["-msfp4", "-oldfp"], [(MSFP4, 32)]),
+                      ("int64.ieee", ["-ieee"], [(SINGLE, 32), (DOUBLE, 64)]),
+                      ("int64.ieee.oldfp", ["-ieee", "-oldfp"], [(SINGLE, 32), (DOUBLE, 64)]),
+                      ("int64.ieee.msfp4", ["-ieee", "-msfp4"], [(SINGLE, 32), (DOUBLE, 64)]))
+    cases = []
+    for group, extra, formats in configurations:
+        oldfp = "-oldfp" in extra
+        for fmt, width in formats:
+            result = ("r0q" if width == 64 else "r0") if oldfp else ("btmp" if width == 64 else "ax")
+            for signed in (True, False):
+                s = "s" if signed else "u"
+                if fmt == "flt32":
+                    to_int = (lambda s_: lambda a: flt32.to_int(a, 64, s_))(signed)
+                    from_int = (lambda s_: lambda v: flt32.from_int(v, 64, s_))(signed)
+                else:
+                    to_int = (lambda f, s_: lambda x: fp.to_int(x, f, 64, s_))(fmt, signed)
+                    from_int = (lambda f, s_: lambda v: fp.from_int(v, 64, s_, f))(fmt, signed)
+                cases.append(Case(f"___flt{width}to{s}int64", [_fl("stack", fmt)], "btmp",
+                                  to_int, group, extra=extra, wide=True))
+                cases.append(Case(f"___{s}int64toflt{width}", [_int("stack", 64, signed)],
+                                  result, from_int, group, extra=extra, wide=True))
+    return cases
+
+
 CASES = (_interface_cases() + _ieee_conversions() + _ieee_conversions(oldfp=True) +
-         _ieee_msfp4_conversions() + _msfp4_cases() + _msfp4_cases(oldfp=True) + _oldfp_cases())
+         _ieee_msfp4_conversions() + _msfp4_cases() + _msfp4_cases(oldfp=True) + _oldfp_cases() +
+         _int64_cases())
 
 
 def groups():

@@ -51,7 +51,7 @@ def shift_counts():
 # Floating operands (32-bit patterns of the default format).
 
 def _float(value):
-    """The pattern of an exactly representable value (or its truncation)."""
+    """The pattern of an exactly representable value (or its rounding)."""
     return flt32.encode(value)
 
 
@@ -60,7 +60,7 @@ def _fraction(numerator, exponent):
 
 
 # Zero, one, halves, the ends of the mantissa range (just below 2, just above 1),
-# the largest and smallest magnitudes, values that are truncated (0.1, 1/3), and
+# the largest and smallest magnitudes, values that are rounded (0.1, 1/3), and
 # patterns the runtime must normalize first: zero with an exponent byte, the
 # mantissas $800000 (-1 * 2^e), $000001 and $FFFFFF.
 FLOAT_EDGES = sorted({

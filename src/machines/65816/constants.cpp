@@ -2,11 +2,27 @@
 // through the host-side mirrors, and printing them for IC dumps.
 #include <cstdio>
 #include <cstring>
+#include "machines/65816/float_format.h"
 #include "machines/65816/machine.h"
 #include "main/diag.h"
 #include "supp/const.h"
+#include "supp/float_round.h"
 
 using namespace m65816;
+
+namespace {
+
+// The mirrors' value in the floating type's format: an integer is rounded from
+// its exact value, a floating value from the double.
+double floating_mirror(int typf) {
+  if (mirrors.integral == 1)
+    return round_integer_to_shape(mirrors.vmax < 0 ? 0 - mirrors.vumax : mirrors.vumax, mirrors.vmax < 0,
+                                  target_float_shape(typf));
+  if (mirrors.integral == 2) return round_integer_to_shape(mirrors.vumax, false, target_float_shape(typf));
+  return target_float_rounded(mirrors.vdouble, typf);
+}
+
+}  // namespace
 
 void load_constant(const const_record *c, int typf) {
   bool u = is_unsigned(typf);
@@ -41,9 +57,10 @@ void store_constant(const_record *c, int typf) {
     case T_LONG: u ? void(c->vulong = mirrors.vulong) : void(c->vlong = mirrors.vlong); return;
     case T_LLONG: u ? void(c->vullong = mirrors.vullong) : void(c->vllong = mirrors.vllong); return;
     case T_MAXINT: u ? void(c->vumax = mirrors.vumax) : void(c->vmax = mirrors.vmax); return;
-    case T_FLOAT: tgt.ieee ? void(c->vfloat = mirrors.vfloat) : void(c->vdouble = mirrors.vfloat); return;
-    case T_DOUBLE: c->vdouble = mirrors.vdouble; return;
-    case T_LDOUBLE: c->vdouble = mirrors.vldouble; return;
+    case T_FLOAT:
+      tgt.ieee ? void(c->vfloat = static_cast<float>(floating_mirror(typf))) : void(c->vdouble = floating_mirror(typf));
+      return;
+    case T_DOUBLE: case T_LDOUBLE: c->vdouble = floating_mirror(typf); return;
     case T_NPOINTER: c->vnpointer = mirrors.vuint; return;
     case T_FPOINTER3: case T_HPOINTER3: case T_FPOINTER4: case T_HPOINTER4:
       c->vfpointer = mirrors.vulong;

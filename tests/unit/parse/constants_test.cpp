@@ -1,5 +1,6 @@
 // Numeric constants (bases, suffixes, types against the 16-bit int target,
 // floating forms), character constants and string literals.
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -106,6 +107,45 @@ INSTANTIATE_TEST_SUITE_P(
                       FloatCase{"1.0p3", T_DOUBLE, 8.0, "something wrong with numeric constant"},
                       FloatCase{"1.5x", T_DOUBLE, 1.5, "illegal number"},
                       FloatCase{"1e-400", T_DOUBLE, 0.0, ""}));
+
+// Constants are converted exactly and rounded once into the format (here the
+// default one: 23 bits, ties to even), whatever the number of digits.
+TEST_F(Parse, FloatingConstantsAreRoundedCorrectly) {
+  const double ulp_of_one = std::ldexp(1.0, -22);
+  struct {
+    const char *source;
+    double value;
+  } cases[] = {
+      {"3.375", 3.375},
+      {"3.141592", std::ldexp(6588396.0, -21)},
+      {"0.1", std::ldexp(6710886.0, -26)},
+      // 1 + half a unit: a tie, to the even mantissa; one digit more tips it.
+      {"1.00000011920928955078125", 1.0},
+      {"1.000000119209289550781250000000000000000000000000001", 1.0 + ulp_of_one},
+      {"1.00000035762786865234375", 1.0 + 2 * ulp_of_one},
+      {"0x1.000001p0", 1.0},
+      {"0x1.000002p0", 1.0},
+      {"0x1.000006p0", 1.0 + 2 * ulp_of_one},
+      {"0x.8p-127", std::ldexp(1.0, -128)},  // the smallest magnitude; below it zero
+      {"0x1p-129", 0.0},
+      {"2.9e-39", 0.0},
+      {"1e-39", 0.0},
+      {"1.5e-400", 0.0},
+      {"0.000000000000000000000000000000000000000000001e45", 1.0},
+      {"100000000000000000000000000000000000000000000e-44", 1.0},
+  };
+  for (const auto &c : cases) {
+    parse(c.source);
+    ASSERT_EQ(tree->kind, IC_CONSTANT) << c.source;
+    EXPECT_EQ(float_of(tree), c.value) << c.source;
+    EXPECT_EQ(messages, "") << c.source;
+    messages.clear();
+  }
+  // Beyond the largest value: that value, reported as truncated.
+  parse("3.5e38");
+  EXPECT_EQ(float_of(tree), std::ldexp(1.0 - std::ldexp(1.0, -23), 128));
+  EXPECT_TRUE(said("constant implicitly truncated"));
+}
 
 TEST_F(Parse, HexadecimalFloatsNeedC99) {
   c99_mode = false;

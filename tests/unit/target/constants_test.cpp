@@ -1,3 +1,5 @@
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include "supp/const.h"
@@ -114,4 +116,36 @@ TEST_F(Constants, PrintWithTypeLetters) {
   EXPECT_EQ(printed(f, FLOAT), "Ffp-constant");
   EXPECT_EQ(printed(f, DOUBLE), "Dfp-constant");
   EXPECT_EQ(printed(f, LDOUBLE), "LDfp-constant");
+}
+
+// A floating record holds the value rounded into the target format of its type:
+// integers are rounded from their exact value, doubles once.
+TEST_F(Constants, FloatingStoresRoundIntoTheFormat) {
+  const_record c{};
+  start_target();  // 23 bits, saturating
+  set_mirrors_double(0.1);
+  store_constant(&c, DOUBLE);
+  EXPECT_EQ(c.vdouble, std::ldexp(6710886.0, -26));
+  set_mirrors_signed(8388609);  // 2^23 + 1: a tie, to even
+  store_constant(&c, FLOAT);
+  EXPECT_EQ(c.vdouble, 8388608.0);
+  set_mirrors_double(1e300);
+  store_constant(&c, LDOUBLE);
+  EXPECT_EQ(c.vdouble, std::ldexp(1.0 - std::ldexp(1.0, -23), 128));
+  start_target({{"msfp4"}});  // 24 bits
+  set_mirrors_signed(16777219);  // 2^24 + 3: a tie, up to even
+  store_constant(&c, DOUBLE);
+  EXPECT_EQ(c.vdouble, 16777220.0);
+  start_target({{"ieee"}});
+  // 2^62 + 2^38 + 1 is just above a float tie and a double tie of its own: the
+  // exact integer decides, not the double it would first round to.
+  set_mirrors_unsigned((uint64_t{1} << 62) + (uint64_t{1} << 38) + 1);
+  store_constant(&c, FLOAT);
+  EXPECT_EQ(c.vfloat, std::ldexp(1.0f, 62) + std::ldexp(1.0f, 39));
+  set_mirrors_unsigned((uint64_t{1} << 62) + (uint64_t{1} << 9) + 1);
+  store_constant(&c, DOUBLE);
+  EXPECT_EQ(c.vdouble, std::ldexp(1.0, 62) + std::ldexp(1.0, 10));
+  set_mirrors_double(1e300);
+  store_constant(&c, FLOAT);
+  EXPECT_TRUE(std::isinf(c.vfloat));
 }

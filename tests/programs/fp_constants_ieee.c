@@ -1,0 +1,2 @@
+/* fp_constants.c with -ieee. */
+#include "fp_constants.c"

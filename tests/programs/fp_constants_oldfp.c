@@ -1,0 +1,2 @@
+/* fp_constants.c with -oldfp. */
+#include "fp_constants.c"

@@ -1,0 +1,2 @@
+/* fp_int64.c with -ieee. */
+#include "fp_int64.c"
