@@ -42,8 +42,8 @@ OPTION_CASES = [
     (["-mhuge", "-ptr24", "-snes-muldiv"], ["-mhuge", "-ptr24", "-snes-muldiv"], []),
     (["-ieee"], ["-ieee", "-D__IEEEFP__=1"], ["-D__LIBC_NO_FLOAT=1"]),
     (["-msfp4"], ["-msfp4"], ["-D__LIBC_NO_FLOAT=1"]),
-    (["-msfp4", "-oldfp"], ["-msfp4", "-oldfp", "-D__LIBC_NO_FLOAT=1", "-volatile-regs=28"],
-     ["-volatile-regs=32"]),
+    (["-msfp4", "-oldfp"], ["-msfp4", "-oldfp", "-volatile-regs=28"],
+     ["-volatile-regs=32", "-D__LIBC_NO_FLOAT=1"]),
     (["-msfp4", "-ieee"], ["-msfp4", "-ieee"], ["-D__LIBC_NO_FLOAT=1"]),
     (["-msfp4", "-ieee", "-oldfp"], ["-msfp4", "-ieee", "-oldfp"], ["-D__LIBC_NO_FLOAT=1"]),
 ]

@@ -34,9 +34,7 @@ const char* const kLibcOptions[] = {"-quiet"};
 // setting: the library saves every zero-page register it uses (so it keeps what any
 // caller expects to survive a call), except r0-r3 with oldfp, which returns
 // floating values there (callers compiled with volatile-regs above 28 are then not
-// served). The floating conversions are left out (__LIBC_NO_FLOAT) where the
-// generated code does not yet run the library's floating code: msfp4 with oldfp
-// (without ieee), whose comparisons lose their flags to the argument removal.
+// served).
 struct ConfigOption {
     bool (*applies)(const Config&);
     const char* option;
@@ -54,7 +52,6 @@ const ConfigOption kConfigOptions[] = {
     {[](const Config& c) { return c.msfp4; }, "-msfp4"},
     {[](const Config& c) { return c.oldfp; }, "-oldfp"},
     {[](const Config& c) { return c.snes; }, "-snes-muldiv"},
-    {[](const Config& c) { return c.msfp4 && c.oldfp && !c.ieee; }, "-D__LIBC_NO_FLOAT=1"},
 };
 
 std::string trim(const std::string& text) {

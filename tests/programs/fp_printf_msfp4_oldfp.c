@@ -1,0 +1,2 @@
+/* fp_printf.c with -msfp4 -oldfp. */
+#include "fp_printf.c"
