@@ -81,7 +81,6 @@ void emit_load(ic_chain &out, const pending_move &m) {
     chain_append(out, new_register_ic(IC_ALLOCREG, m.target));
     return;
   }
-  if (m.source) chain_append(out, new_register_ic(IC_ALLOCREG, m.source));
   if (m.target) chain_append(out, new_register_ic(IC_ALLOCREG, m.target));
   chain_append(out, load_ic(m));
   if (m.source) chain_append(out, new_register_ic(IC_FREEREG, m.source));
@@ -116,11 +115,18 @@ void save_one_source(ic_chain &out, std::vector<pending_move> &moves) {
   m.saved = new_temporary(typf, (m.v->flags & V_FLOAT_AS_DOUBLE) ? nullptr : m.v->vtyp);
   m.saved->flags |= V_USED | V_ASSIGNED;
   const type_desc *t = m.saved->vtyp;
-  chain_append(out, new_register_ic(IC_ALLOCREG, m.source));
   chain_append(out, new_move(IC_MOVE, typf, 0, register_operand(m.source), variable_operand(m.saved, 0),
                              t ? type_size(t) : 0));
   chain_append(out, new_register_ic(IC_FREEREG, m.source));
   m.source = 0;
+}
+
+// Every arrival register holds its parameter from the entry until its load
+// has read it, so it is allocated from the head on: code that runs before
+// that load (a value put aside in a free register) must not take it.
+void hold_arrival_registers(ic_chain &out, const std::vector<pending_move> &moves) {
+  for (const pending_move &m : moves)
+    if (m.source && m.source != m.target) chain_append(out, new_register_ic(IC_ALLOCREG, m.source));
 }
 
 std::vector<pending_move> pending_moves(const register_parameter *params, int count) {
@@ -152,6 +158,7 @@ void do_load_parms(const register_parameter *params, int count) {
       std::printf("%s->%s(%s)\n", register_name(m.source), register_name(m.target), name_of(m.v));
   }
   ic_chain out;
+  hold_arrival_registers(out, moves);
   while (!moves.empty()) {
     bool took = false;
     for (size_t i = 0; i < moves.size();) {
