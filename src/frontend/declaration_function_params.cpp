@@ -10,7 +10,9 @@
 #include "frontend/declaration.h"
 #include "frontend/declaration_function.h"
 #include "frontend/declaration_symbols.h"
+#include "frontend/expr_node.h"
 #include "frontend/token_stream.h"
+#include "ic/lower.h"
 #include "machines/target.h"
 #include "main/diag.h"
 #include "main/settings.h"
@@ -176,21 +178,27 @@ var_desc *add_parameter(const parameter &p, type_desc *t, int arrival) {
 
 // A float of an old-style definition on the stack: the slot holds a double
 // (an unnamed parameter); the named float is a local converted from it on
-// entry.
+// entry.  The conversion is lowered like any other, so that without the
+// optimizer it calls the run-time routine where the code generator names one.
 void add_float_from_stack_double(const parameter &p, type_desc *declared) {
   var_desc *slot = add_var("", new_type(T_DOUBLE, nullptr), storage_word(p, 0), nullptr);
   slot->alt_name = const_cast<char *>(p.name);
   var_desc *local = add_var(p.name, declared, SC_AUTO | ADD_VAR_ASSIGNED, nullptr);
   local->flags |= V_FLOAT_AS_DOUBLE;
+  operand from{};
+  from.flags = OP_VAR;
+  from.v = slot;
+  ExprNode *value = operand_node(&from, T_DOUBLE);
+  convert_result(value, T_FLOAT);
   IC *ic = new_IC();
-  ic->code = IC_CONVERT;
+  ic->code = IC_MOVE;
   ic->typf = T_FLOAT;
-  ic->typf2 = T_DOUBLE;
-  ic->q1.flags = OP_VAR;
-  ic->q1.v = slot;
+  ic->q1 = value->o;
+  ic->q2.val.vmax = type_size(declared);
   ic->z.flags = OP_VAR;
   ic->z.v = local;
   append_ic(ic);
+  free_tree(value);
 }
 
 // Where an argument travels depends only on its position and its promoted

@@ -204,14 +204,12 @@ struct arg_plan {
 
 // The prototype's parameter entries (count without the end mark), or
 // nullptr for a function type without a prototype.
-const struct_desc *prototype_of(const type_desc *ft, int *count, bool *variadic) {
+const struct_desc *prototype_of(const type_desc *ft, int *count) {
   *count = 0;
-  *variadic = false;
   if (!ft || !ft->exact || ft->exact->count == 0) return nullptr;
   int n = ft->exact->count;
   const type_desc *last = ft->exact->members[n - 1].type;
   if (last && type_code_of(last->flags) == T_VOID) n--;
-  else *variadic = true;
   *count = n;
   return ft->exact;
 }
@@ -257,8 +255,7 @@ int argument_place(const call_build &cb, int i, const type_desc *t, int explicit
 
 std::vector<arg_plan> plan_arguments(const call_build &cb, const std::vector<ExprNode *> &args, arg_state *state) {
   int count;
-  bool variadic;
-  const struct_desc *params = prototype_of(cb.ftype, &count, &variadic);
+  const struct_desc *params = prototype_of(cb.ftype, &count);
   std::vector<arg_plan> plans;
   for (size_t k = 0; k < args.size(); k++) {
     int i = static_cast<int>(k);
@@ -273,7 +270,8 @@ std::vector<arg_plan> plan_arguments(const call_build &cb, const std::vector<Exp
       p.typf = default_argument_word(p.type);
       type_desc passed = p.type ? *p.type : type_desc{};
       passed.flags = p.typf;
-      p.reg = argument_place(cb, i, &passed, 0, params != nullptr, state);
+      bool beyond_prototype = params != nullptr;  // an argument for `...`
+      p.reg = argument_place(cb, i, &passed, 0, beyond_prototype, state);
     }
     plans.push_back(p);
   }

@@ -73,7 +73,23 @@ IC *load_ic(const pending_move &m) {
   return new_move(IC_MOVE, typf, 0, src, dst, type_size(v->vtyp));
 }
 
-void emit_load(ic_chain &out, const pending_move &m) {
+// The conversion of an old-style float may become a call of the run-time
+// library, which may change the registers of parameters not stored yet: the
+// arriving double is stored in a temporary first, and the conversion goes to
+// `late`, which follows the loads of all parameters.
+void emit_float_load(ic_chain &out, ic_chain &late, pending_move m) {
+  if (m.source) {
+    m.saved = new_temporary(T_DOUBLE, nullptr);
+    m.saved->flags |= V_USED | V_ASSIGNED;
+    chain_append(out, new_move(IC_MOVE, T_DOUBLE, 0, register_operand(m.source), variable_operand(m.saved, 0),
+                               type_size(m.saved->vtyp)));
+    chain_append(out, new_register_ic(IC_FREEREG, m.source));
+    m.source = 0;
+  }
+  chain_append(late, load_ic(m));
+}
+
+void emit_load(ic_chain &out, ic_chain &late, const pending_move &m) {
   if (debug_mask & DEBUG_REGS_SIMPLE)
     std::printf("lop: %s(%s)->%s(%s)\n", register_name(m.source), name_of(m.v), register_name(m.target), name_of(m.v));
   if (m.target) remove_head_allocreg(m.target);
@@ -81,8 +97,11 @@ void emit_load(ic_chain &out, const pending_move &m) {
     chain_append(out, new_register_ic(IC_ALLOCREG, m.target));
     return;
   }
-  if (m.source) chain_append(out, new_register_ic(IC_ALLOCREG, m.source));
   if (m.target) chain_append(out, new_register_ic(IC_ALLOCREG, m.target));
+  if (m.v->flags & V_FLOAT_AS_DOUBLE) {
+    emit_float_load(out, late, m);
+    return;
+  }
   chain_append(out, load_ic(m));
   if (m.source) chain_append(out, new_register_ic(IC_FREEREG, m.source));
 }
@@ -116,11 +135,18 @@ void save_one_source(ic_chain &out, std::vector<pending_move> &moves) {
   m.saved = new_temporary(typf, (m.v->flags & V_FLOAT_AS_DOUBLE) ? nullptr : m.v->vtyp);
   m.saved->flags |= V_USED | V_ASSIGNED;
   const type_desc *t = m.saved->vtyp;
-  chain_append(out, new_register_ic(IC_ALLOCREG, m.source));
   chain_append(out, new_move(IC_MOVE, typf, 0, register_operand(m.source), variable_operand(m.saved, 0),
                              t ? type_size(t) : 0));
   chain_append(out, new_register_ic(IC_FREEREG, m.source));
   m.source = 0;
+}
+
+// Every arrival register holds its parameter from the entry until its load
+// has read it, so it is allocated from the head on: code that runs before
+// that load (a value put aside in a free register) must not take it.
+void hold_arrival_registers(ic_chain &out, const std::vector<pending_move> &moves) {
+  for (const pending_move &m : moves)
+    if (m.source && m.source != m.target) chain_append(out, new_register_ic(IC_ALLOCREG, m.source));
 }
 
 std::vector<pending_move> pending_moves(const register_parameter *params, int count) {
@@ -151,7 +177,8 @@ void do_load_parms(const register_parameter *params, int count) {
     for (const pending_move &m : moves)
       std::printf("%s->%s(%s)\n", register_name(m.source), register_name(m.target), name_of(m.v));
   }
-  ic_chain out;
+  ic_chain out, late;
+  hold_arrival_registers(out, moves);
   while (!moves.empty()) {
     bool took = false;
     for (size_t i = 0; i < moves.size();) {
@@ -159,11 +186,17 @@ void do_load_parms(const register_parameter *params, int count) {
         i++;
         continue;
       }
-      emit_load(out, moves[i]);
+      emit_load(out, late, moves[i]);
       moves.erase(moves.begin() + static_cast<long>(i));
       took = true;
     }
     if (!took) save_one_source(out, moves);
+  }
+  for (IC *p = late.first; p;) {
+    IC *next = p->next;
+    p->prev = p->next = nullptr;
+    chain_append(out, p);
+    p = next;
   }
   place_at_head(out);
 }

@@ -168,8 +168,11 @@ TEST_F(Func, OldStyleParametersDefaultToIntAndFloatArrivesAsDouble) {
   EXPECT_EQ(count(m, "parameter type defaults to int"), 1u) << m;
   std::string d = ic1();
   // The float is converted from the double slot on entry.
-  EXPECT_TRUE(has(d, "function g\n\tconvert float ")) << d;
-  EXPECT_TRUE(has(d, " from double")) << d;
+  size_t g = d.find("function g\n");
+  ASSERT_NE(g, std::string::npos) << d;
+  size_t conversion = d.find("\tconvert float ", g);
+  ASSERT_NE(conversion, std::string::npos) << d;
+  EXPECT_EQ(d.compare(d.find('\n', conversion) - 12, 12, " from double"), 0) << d;
 }
 
 // Where an argument travels depends on its position and promoted type only:

@@ -200,8 +200,6 @@ TEST_F(Opt, ParametersMoveFromTheirArrivalRegisters) {
   const param_case cases[] = {
       {"int in r0", r(0), T_INT, 0, "\tmove int r0->0+0(FP)(p):r0 size=2\n"},
       {"pointer in x", R_X, T_NPOINTER, 0, "\tmove near-pointer x->0+0(FP)(p):x size=2\n"},
-      {"old-style float as double", R_AX, T_FLOAT, V_FLOAT_AS_DOUBLE,
-       "\tconvert float a/x->0+0(FP)(p):a/x from double\n"},
       {"char where no char fits", R_X, T_CHAR, 0, "\tconvert char x->0+0(FP)(p):x from int\n"},
       {"char in the accumulator", R_A, T_CHAR, 0, "\tmove char a->0+0(FP)(p):a size=1\n"},
   };
@@ -219,6 +217,46 @@ TEST_F(Opt, ParametersMoveFromTheirArrivalRegisters) {
                            "\tfreereg strange " + regnames[c.arrival] + "\n" + body;
     EXPECT_EQ(dump(), expected);
   }
+}
+
+// An old-style float arrives as a double.  Its conversion may become a call
+// of the run-time library, which could change registers that bring other
+// parameters: the double is stored in a temporary, and the conversion
+// follows the loads of all parameters.
+TEST_F(Opt, AnOldStyleFloatIsConvertedAfterEveryParameterIsLoaded) {
+  set_parameters({"p", "q"});
+  var_desc *p = reg_param("p", R_AX, T_FLOAT);
+  p->flags |= V_FLOAT_AS_DOUBLE;
+  var_desc *q = reg_param("q", r(0), T_INT);
+  ret(q);
+  optimize(0, function);
+  std::vector<IC *> ics;
+  for (IC *i = first_ic; i; i = i->next) ics.push_back(i);
+  ASSERT_GE(ics.size(), 7u) << dump();
+  IC *store = nullptr, *conversion = nullptr, *load_q = nullptr;
+  size_t store_at = 0, conversion_at = 0, load_q_at = 0;
+  auto reads_register = [](const IC *i, int reg) {
+    return i->code == IC_MOVE && (i->q1.flags & (OP_REG | OP_VAR)) == OP_REG && i->q1.reg == reg;
+  };
+  for (size_t k = 0; k < ics.size(); k++) {
+    IC *i = ics[k];
+    if (reads_register(i, R_AX)) {
+      store = i;
+      store_at = k;
+    } else if (reads_register(i, r(0))) {
+      load_q = i;
+      load_q_at = k;
+    } else if (i->code == IC_CONVERT) {
+      conversion = i;
+      conversion_at = k;
+    }
+  }
+  ASSERT_TRUE(store && conversion && load_q) << dump();
+  EXPECT_EQ(store->typf & TYPE_MASK, T_DOUBLE) << dump();
+  EXPECT_EQ(conversion->q1.v, store->z.v) << dump();
+  EXPECT_EQ(conversion->z.v, p) << dump();
+  EXPECT_LT(store_at, conversion_at) << dump();
+  EXPECT_LT(load_q_at, conversion_at) << dump();
 }
 
 TEST_F(Opt, RegisterArgumentsAfterTheFirstAllArriveAndLoad) {
