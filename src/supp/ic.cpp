@@ -243,15 +243,12 @@ bool branch_complement_allowed(const IC *branch) {
 namespace {
 
 // After a bra: a conditional branch over it to the new label is inverted, or
-// the new IC is unreachable.  True when p is to be dropped.
+// the new IC is unreachable.  True when p was dropped.
 bool after_unconditional_branch(IC *p) {
-  // Register bookkeeping kept after the bra does not make what follows
-  // reachable: the pushes of a call are dropped there, so its call must be too.
   IC *bra = last_ic;
-  while (bra && (bra->code == IC_ALLOCREG || bra->code == IC_FREEREG)) bra = bra->prev;
   if (!bra || bra->code != IC_BRA) return false;
   IC *cond = bra->prev;
-  if (p->code == IC_LABEL && bra == last_ic && cond && is_cond_branch_code(cond->code) && cond->typf == p->typf &&
+  if (p->code == IC_LABEL && cond && is_cond_branch_code(cond->code) && cond->typf == p->typf &&
       branch_complement_allowed(cond)) {
     if (trace())
       std::printf("%s l%d;%s l%d; substituted\n", ic_names[cond->code], cond->typf, ic_names[bra->code], bra->typf);
@@ -263,6 +260,7 @@ bool after_unconditional_branch(IC *p) {
   }
   if (keep_unreachable_code || p->code == IC_LABEL || p->code == IC_ALLOCREG || p->code == IC_FREEREG) return false;
   if (trace()) std::printf("Unreachable Statement deleted\n");
+  free_single_IC(p);
   return true;
 }
 
@@ -327,11 +325,7 @@ void append_ic(IC *p) {
     remove_branches_to(p->typf);
   }
   if (p->code == IC_MOVE && combine_move(p)) return;
-  if (after_unconditional_branch(p)) {
-    release_consumed_registers(p);  // its scratch registers are free again
-    free_single_IC(p);
-    return;
-  }
+  if (after_unconditional_branch(p)) return;
   link_in(p);
   reduce_strength(p);
   note_floating_point(p);

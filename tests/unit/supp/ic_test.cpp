@@ -143,21 +143,6 @@ TEST_F(Ic, CodeAfterBraIsUnreachable) {
   EXPECT_EQ(last_ic->code, IC_MOVE);
 }
 
-TEST_F(Ic, CodeAfterBraStaysUnreachablePastRegisterICs) {
-  // A call after a return: its pushes, its call and the use of its result
-  // all go; the scratch register the dropped add consumed is released.
-  add(IC_BRA, 3);
-  add(IC_PUSH, T_INT, const_op(1, T_INT));
-  add(IC_ALLOCREG, 0, reg_op(8));
-  add(IC_ADD, T_INT, reg_op(8, OP_SCRATCH), const_op(1, T_INT), var_op(x));
-  add(IC_CALL, T_FUNCTION, var_op(y));
-  EXPECT_EQ(codes(), (std::vector<int>{IC_BRA, IC_ALLOCREG}));
-  EXPECT_EQ(released, std::vector<int>{8});
-  gen_label(3);
-  add(IC_MOVE, T_INT, const_op(1, T_INT), {}, var_op(x));
-  EXPECT_EQ(last_ic->code, IC_MOVE);
-}
-
 TEST_F(Ic, MoveOfAScratchResultIsCombined) {
   operand r = reg_op(8, OP_SCRATCH);
   add(IC_ADD, T_INT, var_op(x), const_op(1, T_INT), r);
