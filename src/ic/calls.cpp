@@ -288,8 +288,11 @@ void push_value(call_build &cb, const operand *value, int typf, const type_desc 
   p->q2.val.vmax = slot;
   p->z.val.vmax = size;  // the type's size (z itself stays absent)
   if (aggregate_code(type_code_of(typf)) && t) p->typf2 = static_cast<int>(type_align(t));
-  cb.pushed += slot;
+  // A push dropped as unreachable (after a return) leaves nothing to remove
+  // when the call itself is kept behind a label of its arguments' code.
+  size_t before = cb.args.size();
   enter(cb, p);
+  if (cb.args.size() != before) cb.pushed += slot;
 }
 
 // Optimizer on: the value waits in a temporary until all arguments are done.

@@ -108,6 +108,13 @@ void mention_operand(const operand &o, int c) {
   if (o.flags & DREFOBJ) mention(entry_bit(o.v, 0), c);
 }
 
+// A store through a pointer may write any object its change list names: a
+// later write of one of them (a global, an address-taken variable) changes
+// what the pointer reads, so it ends the copy as well.
+void mention_reached_objects(const IC *p, int c) {
+  for (int i = 0; i < p->change_cnt; i++) mention(entry_bit(p->change_list[i].v, p->change_list[i].flags), c);
+}
+
 void fill_variable_sets() {
   size_t vars = size_t(cp_state.var_count);
   cp_state.var_copies = static_cast<bvtype **>(mymalloc((vars ? vars : 1) * sizeof(bvtype *)));
@@ -120,6 +127,7 @@ void fill_variable_sets() {
     }
     mention_operand(p->q1, c);
     mention_operand(p->z, c);
+    if (p->z.flags & DREFOBJ) mention_reached_objects(p, c);
   }
 }
 

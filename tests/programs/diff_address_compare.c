@@ -63,6 +63,12 @@ int main(void) {
     REL("&s.l[1] vs &s.l[i]", &s.l[1], lp, 1 < i, i == 1);
     expect("(char *)&s.c < (char *)lp", (char *)&s.c < (char *)lp, 1);
   }
+  /* Both sides constant. */
+  expect("&g[1] < &g[3]", &g[1] < &g[3], 1);
+  expect("&g[3] <= &g[3]", &g[3] <= &g[3], 1);
+  expect("g + 4 > &g[1]", g + 4 > &g[1], 1);
+  expect("&buf[299] >= buf + 256", &buf[299] >= buf + 256, 1);
+  expect("&s.l[2] < &s.l[1]", &s.l[2] < &s.l[1], 0);
   printf("%d wrong\n", bad);
   return bad != 0;
 }

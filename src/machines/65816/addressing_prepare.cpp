@@ -92,7 +92,7 @@ void fetch_far_pointer(operand &o, const IC *p) {
   int kind = pointer_kind_of_dref(o);
   acc_guard guard(p);
   int64_t pos = stack_position(o, 0);
-  bool save_x = x_live() || ic_mentions_reg(p, R_X);
+  bool save_x = x_live() || ic_reads_reg(p, R_X);
   if (save_x) out("\tstx\t%s\n", regemit[R30]);
   out("\ttsx\n");
   int t = get_temp(kind == T_NPOINTER ? 2 : 4);

@@ -44,6 +44,14 @@ bool ic_mentions_reg(const IC *p, int r) {
   return operand_uses_reg(p->q1, r) || operand_uses_reg(p->q2, r) || operand_uses_reg(p->z, r);
 }
 
+bool ic_reads_reg(const IC *p, int r) {
+  if (ic_mentions_reg(p, r)) return true;
+  // A get-return reads the result register, which is no operand.
+  if (p->code != IC_GETRETURN) return false;
+  int result = return_register_of_typf(p->typf);
+  return result && overlaps(result, r);
+}
+
 int op_size(int typf) {
   int c = code_of(typf);
   if (c > MAX_TYPE) CG_FAIL();

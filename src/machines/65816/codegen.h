@@ -104,6 +104,7 @@ bool reg_is(const operand &o, int r);          // plain register r
 bool overlaps(int r1, int r2);                 // same register or pair halves
 bool operand_uses_reg(const operand &o, int r);
 bool ic_mentions_reg(const IC *p, int r);
+bool ic_reads_reg(const IC *p, int r);  // also the result register of a get-return
 int op_size(int typf);                         // bytes of a type word (pointer kinds included)
 int pointer_kind_of_dref(const operand &o);    // kind of the pointer of a DREFOBJ operand
 bool same_location(const operand &a, const operand &b);

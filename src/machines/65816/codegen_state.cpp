@@ -253,7 +253,7 @@ void flush_pending_pops() {
 
 // ---- temporaries --------------------------------------------------------------------
 int get_temp(int bytes, bool allow_x) {
-  if (allow_x && bytes == 2 && !allocated(R_X) && !touched(R_X) && !(cg.current && ic_mentions_reg(cg.current, R_X)) &&
+  if (allow_x && bytes == 2 && !allocated(R_X) && !touched(R_X) && !(cg.current && ic_reads_reg(cg.current, R_X)) &&
       cg.x_save_reg == 0) {
     cg.marks[R_X] |= MARK_TEMP;
     return R_X;

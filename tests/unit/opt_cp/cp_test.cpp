@@ -93,6 +93,17 @@ const cp_case cp_cases[] = {
        t.move(t.var(m), t.var(k));
      },
      "\tmove long 0+0(FP)(l)->0+4(FP)(m) size=4\n\tmove int 0+4(FP)(m)->0+8(FP)(k) size=2\n", 0},
+    {"a store through a pointer ends when a global it may reach is written", false,
+     [](CopyProp &t) {
+       var_desc *g = t.global("g", t.type(T_INT)), *p = t.local_pointer("p"), *tmp = t.local("t"),
+                *x = t.local("x");
+       t.move(t.var(tmp), t.dref(p));
+       t.move(t.c(1), t.var(g));
+       t.move(t.dref(p), t.var(x));
+     },
+     "\tmove int 0+2(FP)(t)->([near-pointer]0+0(FP)(p)) size=2\n\tmove int #I1->0+_g(g) size=2\n"
+     "\tmove int ([near-pointer]0+0(FP)(p))->0+4(FP)(x) size=2\n",
+     0},
     {"a copy available on both arms is used after the join", true,
      [](CopyProp &t) {
        var_desc *a = t.local("a"), *tmp = t.local("t"), *c = t.local("c"), *b = t.local("b");
