@@ -126,3 +126,8 @@ struct NestingGuard {
 };
 
 }  // namespace parse_expr_detail
+
+// The characters of an identifier as a narrow string literal holds them
+// (__func__): its universal character names in UTF-8, bytes beyond ASCII
+// unmapped, the others in the target character set.
+std::vector<uint32_t> identifier_characters(const char *name);

@@ -193,3 +193,22 @@ int64_t character_value(const std::vector<LiteralChar> &chars, bool wide) {
 }
 
 }  // namespace parse_expr_detail
+
+std::vector<uint32_t> identifier_characters(const char *name) {
+  std::vector<uint32_t> out;
+  for (const char *p = name; *p;) {
+    int64_t c = -1;
+    if (p[0] == '\\' && (p[1] == 'u' || p[1] == 'U')) {
+      const char *digits = p + 2;
+      c = parse_expr_detail::universal_character(digits, p[1] == 'u' ? 4 : 8);
+      if (c >= 0) p = digits;
+    }
+    if (c >= 0x80) {
+      parse_expr_detail::append_utf8(static_cast<uint32_t>(c), out);
+    } else {
+      if (c < 0) c = static_cast<unsigned char>(*p++);
+      out.push_back(parse_expr_detail::target_character(static_cast<uint32_t>(c), false));
+    }
+  }
+  return out;
+}

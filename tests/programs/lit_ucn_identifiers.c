@@ -1,8 +1,10 @@
 /* Within one unit an identifier is the same whichever way its universal
    character names are written (\u00e9, \u00E9, \U000000e9): for objects,
    functions, members, labels, typedefs, tags and macros, in #ifdef and
-   defined, and in the symbols the assembler sees. */
+   defined, and in the symbols the assembler sees.  __func__ holds the name
+   in UTF-8, as a string literal would. */
 #include <stdio.h>
+#include <string.h>
 
 #define M\u00C5X 3
 #define TWICE\u00e9(x) ((x) * 2)
@@ -25,6 +27,7 @@ struct t\u00e9g { int m\u00e9mber; };
 int sm\U0001F600le(int x);
 
 int sm\U0001f600le(int x) { return x + 1; }
+static const char *n\u00e4me(void) { return __func__; }
 
 static \u00e9nt get(struct t\U000000E9g *p) { return p->m\u00E9mber; }
 
@@ -37,6 +40,7 @@ int main(void)
     check("static array", st\u00E9[1], 6);
     check("function", sm\U0001F600le(1), 2);
     check("member", get(&s), 7);
+    check("__func__", strcmp(n\u00E4me(), "n\xc3\xa4me"), 0);
     check("macro", M\u00c5X, 3);
     check("function-like macro", TWICE\u00E9(4), 8);
 #if defined(M\U000000c5X) && defined M\u00c5X
