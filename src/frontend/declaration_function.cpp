@@ -10,6 +10,7 @@
 
 #include "frontend/declaration.h"
 #include "frontend/declaration_symbols.h"
+#include "frontend/parse_expr.h"
 #include "frontend/statements.h"
 #include "frontend/token_stream.h"
 #include "frontend/type_expr.h"
@@ -116,7 +117,8 @@ void end_function() {
 
 // __func__: static const char[] holding the name.
 void declare_func_name(const char *name) {
-  int64_t length = static_cast<int64_t>(std::strlen(name)) + 1;
+  std::vector<uint32_t> chars = identifier_characters(name);
+  int64_t length = static_cast<int64_t>(chars.size()) + 1;
   type_desc *t = new_type(T_ARRAY, new_type(T_CHAR | Q_CONST, nullptr));
   t->size = length;
   InitEntry *first = nullptr, **tail = &first;
@@ -124,7 +126,7 @@ void declare_func_name(const char *name) {
     auto *e = static_cast<InitEntry *>(mymalloc(sizeof(InitEntry)));
     *e = InitEntry{};
     e->idx = i;
-    e->val = make_int_constant(i + 1 < length ? target_char(static_cast<unsigned char>(name[i])) : 0, T_CHAR);
+    e->val = make_int_constant(i + 1 < length ? chars[static_cast<size_t>(i)] : 0, T_CHAR);
     *tail = e;
     tail = &e->next;
   }

@@ -23,7 +23,7 @@ namespace {
 // Messages of this file (numbers of the message table).
 enum : int {
   MSG_NO_MEMBER = 23, MSG_DIMENSION_NOT_CONSTANT = 19, MSG_FUNCTION_INITIALIZED = 42,
-  MSG_INCOMPLETE_STRUCT = 43, MSG_INCOMPLETE_UNION = 44, MSG_EMPTY_INITIALIZATION = 45,
+  MSG_INVALID_ASSIGNMENT_TYPES = 39, MSG_INCOMPLETE_STRUCT = 43, MSG_INCOMPLETE_UNION = 44, MSG_EMPTY_INITIALIZATION = 45,
   MSG_NOT_CONSTANT = 46, MSG_MEMBER_NEEDS_IDENTIFIER = 53, MSG_RBRACE_EXPECTED = 56,
   MSG_RBRACKET_EXPECTED = 62, MSG_LBRACE_EXPECTED = 335, MSG_DESIGNATOR_RANGE = 354,
   MSG_ASSIGN_EXPECTED = 355, MSG_VLA_INITIALIZED = 358, MSG_FLEXIBLE_INITIALIZED = 359,
@@ -55,18 +55,16 @@ bool is_aggregate(const type_desc *t) {
 bool is_char_array(const type_desc *t) {
   return code_of(t) == T_ARRAY && t->next && code_of(t->next) == T_CHAR;
 }
-bool at_wide_string() {
-  return at_kind(tok_string) && current_token.text.size() > 1 && current_token.text[0] == 'L';
-}
-// Arrays that a string literal may initialize: character elements by any
-// string (wide literals are narrow), the other integer elements (wchar_t)
-// by wide strings.
+// Arrays that a string literal may initialize: character elements by a
+// narrow string, the other integer elements (wchar_t) by a wide one.  Whether
+// adjacent literals form a wide string shows only once all of them are read
+// (one wide literal among them is enough), so any string literal is read as
+// a candidate.
 bool is_wide_array(const type_desc *t) {
   return code_of(t) == T_ARRAY && t->next && is_integer_code(code_of(t->next)) && code_of(t->next) != T_CHAR;
 }
-bool at_string_for(const type_desc *t) {
-  return (is_char_array(t) && at_kind(tok_string)) || (is_wide_array(t) && at_wide_string());
-}
+bool at_string_for(const type_desc *t) { return (is_char_array(t) || is_wide_array(t)) && at_kind(tok_string); }
+bool is_wide_string(const ExprNode *string) { return code_of(string->ntyp->next) != T_CHAR; }
 bool at_designator() { return c99_mode && (at_kind(tok_lbracket) || at_kind(tok_dot)); }
 
 InitEntry *new_entry(int64_t index) {
@@ -323,7 +321,12 @@ void string_elements(type_desc *t, InitEntry **list, const ExprNode *string) {
 bool string_initializer(type_desc *t, InitEntry **list) {
   ExprNode *tree = read_expression();
   if (!tree) return false;
-  if (tree->kind == IC_STRING && tree->ntyp && tree->ntyp->next) {
+  bool string = tree->kind == IC_STRING && tree->ntyp && tree->ntyp->next;
+  if (string && is_char_array(t) && is_wide_string(tree)) error(MSG_INVALID_ASSIGNMENT_TYPES);
+  // A wide string for a character array is an error (its characters still
+  // give the array its size); a narrow string for a wide array is an
+  // expression like any other (the first element, or a missing brace).
+  if (string && (is_char_array(t) || is_wide_string(tree))) {
     string_elements(t, list, tree);
     release_tree(tree);
     return true;

@@ -55,16 +55,30 @@ constexpr int WCHAR_TYPE = T_SHORT | Q_UNSIGNED;
 // Whether a character constant or string literal token has the `L` prefix.
 bool is_wide_literal(const std::string &text);
 
+// One character of a literal as written: a byte (a wchar_t in a wide
+// literal) from a source character or an octal or hexadecimal escape, or a
+// character of ISO 10646 from a universal character name.
+struct LiteralChar {
+  uint32_t value;
+  bool universal;
+};
+
 // Appends the characters of one character constant or string literal token
-// (prefix `L` and quotes included in `text`), escapes resolved and mapped to
-// the target character set, to `out`.  A `wide` literal holds whole wchar_t
-// values (and universal character names); a narrow one holds bytes.
-// Reports a missing closing quote.
-void decode_literal(const std::string &text, bool wide, std::vector<uint32_t> &out);
+// (prefix `L` and quotes included in `text`), escapes resolved, to `out`.
+// Reports a missing closing quote and faulty escapes.
+void decode_literal(const std::string &text, bool wide, std::vector<LiteralChar> &out);
+
+// The elements of a string, mapped to the target character set: a narrow
+// string holds a universal character beyond ASCII in UTF-8 (the multibyte
+// form of the execution character set), a wide one as one wchar_t.  The
+// characters of narrow literals in a wide string become wchar_t values.
+void string_characters(const std::vector<LiteralChar> &chars, bool wide, std::vector<uint32_t> &out);
 
 // Value of a character constant's characters (first character in the lowest
-// byte, or the lowest wchar_t when `wide`), with the multiple-characters warning.
-int64_t character_value(const std::vector<uint32_t> &chars, bool wide);
+// byte, or the lowest wchar_t when `wide`), with the multiple-characters
+// warning.  A universal character beyond ASCII in a narrow constant gives its
+// low byte with a warning.
+int64_t character_value(const std::vector<LiteralChar> &chars, bool wide);
 
 // ---- tokens (every test skips white space and pragmas first) ----
 bool at(int kind);                // false at the end of input
@@ -112,3 +126,8 @@ struct NestingGuard {
 };
 
 }  // namespace parse_expr_detail
+
+// The characters of an identifier as a narrow string literal holds them
+// (__func__): its universal character names in UTF-8, bytes beyond ASCII
+// unmapped, the others in the target character set.
+std::vector<uint32_t> identifier_characters(const char *name);

@@ -25,7 +25,7 @@ ExprNode *number() {
 // A wide character constant has the type wchar_t, a narrow one int.
 ExprNode *character_constant() {
   bool wide = is_wide_literal(current_token.text);
-  std::vector<uint32_t> chars;
+  std::vector<LiteralChar> chars;
   decode_literal(current_token.text, wide, chars);
   advance();
   return make_int_node(Q_CONST | (wide ? WCHAR_TYPE : T_INT), character_value(chars, wide));
@@ -33,9 +33,10 @@ ExprNode *character_constant() {
 
 // Adjacent string literals form one string, a wide one if any of them is.
 // Each literal is decoded as it comes (its messages at its own place): the
-// bytes of a narrow one become wide characters of the same value.
+// bytes of a narrow one become wide characters of the same value, its
+// universal characters whole wide characters.
 ExprNode *string_literal() {
-  std::vector<uint32_t> chars;
+  std::vector<LiteralChar> chars;
   bool wide = false;
   while (at(tok_string)) {
     bool this_wide = is_wide_literal(current_token.text);
@@ -43,7 +44,9 @@ ExprNode *string_literal() {
     wide = wide || this_wide;
     advance();
   }
-  return make_string_node(chars, wide);
+  std::vector<uint32_t> elements;
+  string_characters(chars, wide, elements);
+  return make_string_node(elements, wide);
 }
 
 // `__maskm_N_name` names variant N of `name`: "name.N".  Other names stay.

@@ -283,6 +283,7 @@ void do_line(lexer_file &f, int64_t line) {
     }
     if (tokens.size() > 2) pp_warn_standard(line, "trailing garbage in #line");
     f.name = name.text.substr(start, name.text.size() - start - 1);
+    f.opened_path.clear();  // __FILE__ names the file as #line says, also in an included file
   }
   f.line = static_cast<int64_t>(value);
   sync_diag_position();

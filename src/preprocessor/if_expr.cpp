@@ -83,8 +83,11 @@ int escape_value(const char *&p, int64_t line) {
     case 'a': return '\a';
     case '\\': case '\'': case '"': case '?': return c;
     case 'x': case 'u': case 'U': {
+      // \x takes every hexadecimal digit, a universal character name its
+      // four or eight.
       int v = 0;
-      while (isxdigit(static_cast<unsigned char>(*p))) {
+      int digits = c == 'u' ? 4 : c == 'U' ? 8 : -1;
+      for (; digits != 0 && isxdigit(static_cast<unsigned char>(*p)); digits--) {
         v = v * 16 + (isdigit(static_cast<unsigned char>(*p)) ? *p - '0' : tolower(*p) - 'a' + 10);
         p++;
       }

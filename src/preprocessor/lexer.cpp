@@ -1,6 +1,7 @@
 // Translation phases 1 to 3: characters (CR folding, trigraphs, line
 // splicing, the line copy) and preprocessing tokens.
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 #include "preprocessor/pp_internal.h"
@@ -175,11 +176,32 @@ int lex_line_comment(lexer_file &f, Token &t) {
   return 0;
 }
 
-// Appends a universal character name after "\"; false when it is malformed.
-bool read_ucn(lexer_file &f, std::string &text) {
+int hex_value(int c) { return isdigit(c) ? c - '0' : tolower(c) - 'a' + 10; }
+
+// A universal character name may designate neither a basic character
+// (other than $, @ and `), nor a surrogate, nor anything beyond ISO 10646.
+bool valid_universal_character(uint32_t c) {
+  if (c < 0xa0) return c == 0x24 || c == 0x40 || c == 0x60;
+  return (c < 0xd800 || c > 0xdfff) && c <= 0x10ffff;
+}
+
+// The one spelling of a universal character name in identifiers, so that
+// \u00E9, \u00e9 and \U000000e9 name the same identifier: lower-case digits,
+// \u with four of them up to U+FFFF, \U with eight beyond.
+std::string universal_spelling(uint32_t c) {
+  char buffer[16];
+  if (c > 0xffff) snprintf(buffer, sizeof buffer, "\\U%08x", c);
+  else snprintf(buffer, sizeof buffer, "\\u%04x", c);
+  return buffer;
+}
+
+// Reads a universal character name after "\" (the letter and its digits)
+// into `value`; `text` gets what was read.  False when it is malformed.
+bool read_ucn(lexer_file &f, std::string &text, uint32_t &value) {
   int u = next_char(f);
   text += static_cast<char>(u);
   int digits = u == 'u' ? 4 : 8;
+  value = 0;
   for (int i = 0; i < digits; i++) {
     int c = next_char(f);
     if (c == EOF || !isxdigit(c)) {
@@ -187,6 +209,7 @@ bool read_ucn(lexer_file &f, std::string &text) {
       return false;
     }
     text += static_cast<char>(c);
+    value = value << 4 | static_cast<uint32_t>(hex_value(c));
   }
   return true;
 }
@@ -200,12 +223,19 @@ bool ucn_follows(lexer_file &f) {
 
 void lex_identifier(lexer_file &f, Token &t, int first) {
   t.kind = tok_name;
-  bool malformed = false;
+  bool malformed = false, invalid = false;
   int c = first;
   for (;;) {
     if (c == '\\') {
-      t.text += '\\';
-      if (!read_ucn(f, t.text)) malformed = true;
+      std::string written = "\\";
+      uint32_t value;
+      if (!read_ucn(f, written, value)) {
+        malformed = true;
+        t.text += written;
+      } else {
+        invalid = invalid || !valid_universal_character(value);
+        t.text += universal_spelling(value);
+      }
     } else {
       t.text += static_cast<char>(c);
     }
@@ -216,6 +246,7 @@ void lex_identifier(lexer_file &f, Token &t, int first) {
     break;
   }
   if (malformed) pp_warn_standard(t.line, "malformed identifier with UCN: '%s'", t.text.c_str());
+  if (invalid) pp_err(t.line, "illegal character in identifier");
 }
 
 void lex_number(lexer_file &f, Token &t, int first) {
@@ -234,6 +265,24 @@ void lex_number(lexer_file &f, Token &t, int first) {
   }
 }
 
+// Reports the universal character names of a complete string literal or
+// character constant that designate no valid character (malformed ones are
+// the parser's concern).
+void check_universal_characters(const Token &t) {
+  const std::string &s = t.text;
+  for (size_t i = 0; i + 1 < s.size(); i++) {
+    if (s[i] != '\\') continue;
+    char letter = s[++i];
+    if (letter != 'u' && letter != 'U') continue;
+    size_t digits = letter == 'u' ? 4 : 8;
+    uint32_t value = 0;
+    size_t n = 0;
+    for (; n < digits && i + 1 + n < s.size() && isxdigit(static_cast<unsigned char>(s[i + 1 + n])); n++)
+      value = value << 4 | static_cast<uint32_t>(hex_value(s[i + 1 + n]));
+    if (n == digits && !valid_universal_character(value)) pp_err(t.line, "invalid escape sequence '\\%c'", letter);
+  }
+}
+
 int lex_quoted(lexer_file &f, Token &t, int quote) {
   t.kind = quote == '"' ? tok_string : tok_char;
   t.text += static_cast<char>(quote);
@@ -245,7 +294,10 @@ int lex_quoted(lexer_file &f, Token &t, int quote) {
       return fatal_to_file(f, t.line, "unfinished string at end of line");
     }
     t.text += static_cast<char>(c);
-    if (c == quote) return 0;
+    if (c == quote) {
+      check_universal_characters(t);
+      return 0;
+    }
     if (c == '\\') {
       int e = next_char(f);
       if (e == EOF) return fatal_to_file(f, t.line, "truncated token");

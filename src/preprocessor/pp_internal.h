@@ -60,7 +60,7 @@ struct lexer_file {
 
   std::string name;         // current file name (diagnostics, #line)
   const char *interned_name = nullptr;  // the interned copy of `name`
-  std::string opened_path;  // empty for the main file
+  std::string opened_path;  // empty for the main file and after #line with a name
   std::string real_path;    // path the file was opened under (main file too), untouched by #line
   int include_dir_index = -1;
   int64_t include_line = 0;  // line of the #include in the including file

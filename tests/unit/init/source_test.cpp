@@ -155,7 +155,7 @@ TEST_F(SourceTest, StringsForCharacterArrays) {
   std::string messages = parse(
       "struct named { char s[3]; int n; };\n"
       "static struct named list[2] = { \"ab\", 1, \"cd\", 2 };\n"
-      "static char wide[] = L\"ab\";\n"
+      "static unsigned short wide[] = \"a\" L\"b\";\n"
       "static char escaped[] = \"\\101\\n\";\n");
   EXPECT_EQ(messages, "");
   EXPECT_EQ(data(), "list: 97 98 0 1 99 100 0 2 wide: 97 98 0 escaped: 65 10 0");

@@ -254,6 +254,18 @@ TEST_F(Parse, AWideLiteralMakesAWideString) {
   EXPECT_EQ(messages, "");
 }
 
+// A narrow string holds a universal character in UTF-8; a narrow character
+// constant its low byte, with a warning.
+TEST_F(Parse, UniversalCharactersInNarrowLiterals) {
+  EXPECT_EQ(parse("\"\\u00e9\\u0024\\U0001F600\""), "\"\xc3\xa9$\xf0\x9f\x98\x80\"");
+  EXPECT_EQ(messages, "");
+  parse("'\\u20ac'");
+  EXPECT_EQ(value_of(tree), static_cast<signed char>(0xac));
+  EXPECT_TRUE(said("constant implicitly truncated")) << messages;
+  parse("'\\u0040'");
+  EXPECT_EQ(value_of(tree), '@');
+}
+
 TEST_F(Parse, EscapesInStrings) {
   EXPECT_EQ(parse("\"\\x41\\102\\q\""), "\"ABq\"");
   EXPECT_TRUE(said("illegal escape-sequence in string"));

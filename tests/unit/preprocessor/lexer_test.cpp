@@ -19,7 +19,9 @@ TEST(Lexer, LongestMatchAndKinds) {
       {"$x", {"5:$", "4:x"}},
       {"L\"w\" L'c' 'a' \"s\\\"\"", {"8:L\"w\"", "0:", "9:L'c'", "0:", "9:'a'", "0:", "8:\"s\\\"\""}},
       {"~= -> ## #", {"44:", "0:", "15:", "0:", "58:", "0:", "57:"}},
-      {"\\u00e9t\\U0001F600", {"4:\\u00e9t\\U0001F600"}},
+      // One spelling for each universal character name.
+      {"\\u00E9t\\U0001F600\\U000000e9", {"4:\\u00e9t\\U0001f600\\u00e9"}},
+      {"caf\\u00e", {"4:caf\\u00e"}},
   };
   for (const row &r : rows) EXPECT_EQ(lex_all(r.text), r.tokens) << r.text;
 }
