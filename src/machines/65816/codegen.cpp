@@ -307,6 +307,9 @@ void reset_pass_state(FILE *f, int pass) {
 }
 
 void record_used_registers() {
+  // Nearly every sequence goes through the accumulator and X without naming
+  // them as operands: callers take them as changed by any function.
+  for (int r : {R_A, R_X, R_AX}) cg.used_mask |= uint64_t{1} << r;
   for (int r = 1; r <= MAXR; r++)
     if (cg.used_zp[r] || regsa[r] == 1 || (cg.marks[r] & MARK_ALLOCATED)) cg.used_mask |= uint64_t{1} << r;
 }
