@@ -3,7 +3,7 @@
    more instructions than an empty one measured the same way. Covers every width,
    array elements, members, bit-fields and dereferences, and the ways of throwing a
    value away: expression statements, casts to void, the operands of comma, ?:, && and
-   ||, and empty if and loop bodies. */
+   ||, operators whose result is unused, and empty if and loop bodies. */
 #include <stdio.h>
 
 long instructions(void);
@@ -89,6 +89,15 @@ int main(void)
     READS((void)(vi == 0));
     READS(vi == 0);
     READS((int)vc);
+    READS(vi + 1);
+    READS(*p * 2);
+    READS(-vl);
+    READS(!vc);
+    READS(~s.a);
+    READS(vf + 1.0f);
+    READS(vi = vi);
+    READS(vl = vl);
+    READS(*p = *p);
     READS(if (big[0] == 0););
     READS(if (big[1]););
     READS(if (*p > 3); else;);
