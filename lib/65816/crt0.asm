@@ -8,9 +8,12 @@
 ; for the argument vector (4 bytes per entry, argc + 1 entries) followed by the
 ; argument strings; initmainargs fills it when main asks for its arguments. Eight
 ; zero bytes are pushed as main's stack parameter slots (argv goes in the first).
+; With no-acc-parm argc goes where main takes its first parameter instead (r0 with
+; reg-args, else the first stack slot, argv then in the second), and so does the
+; status handed to exit.
 ; main's result goes to exit, which runs the atexit functions.
 
-	zpage	r28,r29,r30,r31
+	zpage	r0,r28,r29,r30,r31
 	section	text.far.startup
 	global	__start
 
@@ -91,6 +94,23 @@ __start:
 	pea	#0
 	pea	#0
 	pea	#0
+.if noacc
+.if regargs1
+	sta	r0
 	pea	#0
+.else
+	pha
+.endif
+.else
+	pea	#0
+.endif
 	callf	_main
+.if noacc
+.if regargs1
+	sta	r0
+.else
+	pha
+	callf	_exit
+.endif
+.endif
 	jml	_exit

@@ -1,11 +1,20 @@
 ; Assembly support of the C library (lib/65816/libc): standard error output, the
 ; heap bounds, _Exit and the names of the printf variants under kelp's mask-opt.
 
+	zpage	r0
+
 	section	text.far.put_error_char
 	global	___put_error_char
-; int __put_error_char(int c): c in A; writes (unsigned char)c to standard error
-; and returns it.
+; int __put_error_char(int c): c as for putchar; writes (unsigned char)c to
+; standard error and returns it.
 ___put_error_char:
+.if noacc
+.if regargs1
+	lda	r0
+.else
+	lda	RETSZ+1,s
+.endif
+.endif
 	wdm	$02
 	and	#$FF
 	retf
@@ -47,8 +56,16 @@ ___heap_limit:
 
 	section	text.far._Exit
 	global	__Exit
-; void _Exit(int status): ends the program at once with the low 8 bits of status.
+; void _Exit(int status): ends the program at once with the low 8 bits of status
+; (status: as c of putchar).
 __Exit:
+.if noacc
+.if regargs1
+	lda	r0
+.else
+	lda	RETSZ+1,s
+.endif
+.endif
 	wdm	$04
 	stp
 

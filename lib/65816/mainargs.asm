@@ -4,11 +4,12 @@
 ; are copied from the host into the area after the vector, the vector is filled
 ; with pointers of the configuration's size (PTRSZ: 2 near, 3 or 4 far/huge, all
 ; pointing into bank 0) and a null entry, argv is stored in main's first stack
-; parameter, and A = argc is returned for main's first parameter.
+; parameter (with no-acc-parm or reg-args: where main takes its second parameter),
+; and A = argc is returned for main's first parameter.
 ;
 ; Changes A, X, Y and r28-r31 (all scratch at that point of main's prologue).
 
-	zpage	r28,r29,r30,r31
+	zpage	r0,r1,r28,r29,r30,r31
 	section	text.far.initmainargs
 	global	initmainargs
 
@@ -19,9 +20,37 @@ initmainargs:
 	sta	r28			; argc: entries left to fill
 	stx	r30			; next vector entry
 	txa
+.if noacc
+.if regargs1
+.if tiny
+.if regargs2
+	sta	r1			; argv in r1 after argc in r0
+.else
+	sta	ARGV,s
+.endif
+.else
+	sta	ARGV,s			; a far argv on the stack after argc in r0
+	lda	#0
+	sta	ARGV+2,s
+.endif
+.else
+	sta	ARGV+2,s		; argv after argc (the start-up code put argc first)
+	lda	#0
+	sta	ARGV+4,s
+.endif
+.else
+.if tiny
+.if regargs1
+	sta	r0			; argv in r0 after argc in A
+.else
+	sta	ARGV,s
+.endif
+.else
 	sta	ARGV,s			; argv = the vector (bank 0)
 	lda	#0
 	sta	ARGV+2,s
+.endif
+.endif
 	lda	r28
 	ina
 	asl	a

@@ -7,13 +7,17 @@
 ; scratch registers r28-r31 and btmp0-btmp3 are not kept.
 ;
 ; int setjmp(jmp_buf env): env in A (near) or A/X (far and huge: the bank in the
-; low byte of X); returns 0.
-; void longjmp(jmp_buf env, int value): env as for setjmp, value on the stack;
+; low byte of X); returns 0. With no-acc-parm env is on the stack (a far or huge one
+; in 4 bytes, the bank in the low byte of the second word), or in r0 when it is near
+; and reg-args is given.
+; void longjmp(jmp_buf env, int value): env as for setjmp; value in the next free
+; argument register of reg-args (r0 after an env in A, r1 after an env in r0), else
+; on the stack after the stack arguments before it;
 ; restores the registers and the stack pointer, puts the return address back in
 ; its slot (the stack below the caller may have been reused since) and returns
 ; from setjmp with value, or 1 when value is 0.
 
-	zpage	r0,r28,r29,r30
+	zpage	r0,r1,r28,r29,r30
 
 ENVREGS = 6
 REGBYTES = 56
@@ -21,6 +25,19 @@ REGBYTES = 56
 	section	text.far.setjmp
 	global	_setjmp
 _setjmp:
+.if noacc
+.if tiny
+.if regargs1
+	lda	r0
+.else
+	lda	RETSZ+1,s
+.endif
+.else
+	lda	RETSZ+3,s
+	tax
+	lda	RETSZ+1,s
+.endif
+.endif
 	sta	r28
 .if tiny
 	stz	r28+2
@@ -60,6 +77,19 @@ _setjmp:
 	section	text.far.longjmp
 	global	_longjmp
 _longjmp:
+.if noacc
+.if tiny
+.if regargs1
+	lda	r0
+.else
+	lda	RETSZ+1,s
+.endif
+.else
+	lda	RETSZ+3,s
+	tax
+	lda	RETSZ+1,s
+.endif
+.endif
 	sta	r28
 .if tiny
 	stz	r28+2
@@ -68,7 +98,31 @@ _longjmp:
 	and	#$FF
 	sta	r28+2
 .endif
+.if noacc
+.if tiny
+.if regargs1
+.if regargs2
+	lda	r1
+.else
 	lda	RETSZ+1,s
+.endif
+.else
+	lda	RETSZ+3,s
+.endif
+.else
+.if regargs1
+	lda	r0
+.else
+	lda	RETSZ+5,s
+.endif
+.endif
+.else
+.if regargs1
+	lda	r0
+.else
+	lda	RETSZ+1,s
+.endif
+.endif
 	bne	@keep
 	ina
 @keep:

@@ -2,12 +2,20 @@
 ; simulator's host services. Each function has its own section so that only the
 ; ones a program calls are linked.
 
-	zpage	r28,r29
+	zpage	r0,r28,r29
 
 	section	text.far.putchar
 	global	_putchar
-; int putchar(int c): c in A; writes (unsigned char)c to standard output, returns it.
+; int putchar(int c): c in A (with no-acc-parm in r0 with reg-args, else on the
+; stack); writes (unsigned char)c to standard output, returns it.
 _putchar:
+.if noacc
+.if regargs1
+	lda	r0
+.else
+	lda	RETSZ+1,s
+.endif
+.endif
 	wdm	$01
 	and	#$FF
 	retf
@@ -40,8 +48,22 @@ _getchar:
 	section	text.far.puts
 	global	_puts
 ; int puts(const char *s): s in A (near) or A/X (far and huge: the bank in the low
-; byte of X); writes s and a newline to standard output, returns 0.
+; byte of X), with no-acc-parm as described in setjmp.asm; writes s and a newline to
+; standard output, returns 0.
 _puts:
+.if noacc
+.if tiny
+.if regargs1
+	lda	r0
+.else
+	lda	RETSZ+1,s
+.endif
+.else
+	lda	RETSZ+3,s
+	tax
+	lda	RETSZ+1,s
+.endif
+.endif
 	sta	r28
 .if tiny
 	stz	r28+2
@@ -71,8 +93,15 @@ _puts:
 	global	_exit
 ; void exit(int status): calls __exit_hook when it is set (the C library's atexit
 ; sets it to the function that runs the atexit functions), then ends the program
-; with the low 8 bits of status.
+; with the low 8 bits of status (status: as c of putchar).
 _exit:
+.if noacc
+.if regargs1
+	lda	r0
+.else
+	lda	RETSZ+1,s
+.endif
+.endif
 	pha
 	lda	___exit_hook
 	ora	___exit_hook+2

@@ -195,6 +195,44 @@ operand operation(int code, int typf, const operand &q1, const operand *q2, int 
 
 namespace {
 
+// The node that produced a discarded operand: casts and conversions that needed no
+// code and the right operands of commas hand their operand through unchanged.
+const ExprNode *producing_node(const ExprNode *n) {
+  for (;;) {
+    const ExprNode *inner = nullptr;
+    if (n->kind == IC_CAST || n->kind == IC_CONVERT || n->kind == NODE_REINTERPRET)
+      inner = n->left;
+    else if (n->kind == IC_SEQUENCE)
+      inner = n->right;
+    if (!inner || !same_operand(&inner->o, &n->o)) return n;
+    n = inner;
+  }
+}
+
+bool is_object_access(int kind) {
+  return kind == IC_IDENTIFIER || kind == IC_DREF_POINTER || kind == IC_DREF_STRUCT || kind == IC_FIRST_ELEMENT;
+}
+
+// Reading a volatile object is a side effect even when the value is thrown away:
+// an operand that still names such an object (no IC has read it yet) gets a test
+// of its own, which every later pass and the code generator keep. True when the
+// test was appended (it used up the operand's scratch register).
+bool read_discarded_volatile(const ExprNode *n, const operand &o) {
+  if ((o.flags & (OP_VAR | DREFOBJ)) == 0 || (o.flags & (VARADR | OP_CONST))) return false;
+  if ((o.flags & OP_REG) && !(o.flags & DREFOBJ)) return false;
+  const ExprNode *access = producing_node(n);
+  if (!is_object_access(access->kind) || !access->ntyp) return false;
+  int flags = access->ntyp->flags;
+  if (!(flags & Q_VOLATILE) || !is_scalar_code(type_code_of(flags))) return false;
+  append(IC_TEST, ic_word(flags), &o, nullptr, nullptr, 0);
+  return true;
+}
+
+// The value of n is not used.
+void discard(const ExprNode *n, const operand *o) {
+  if (!read_discarded_volatile(n, *o)) release_result(o);
+}
+
 void lower_operands(ExprNode *n) {
   if (n->left) lower_expr(n->left, 0, 0);
   if (n->right) lower_expr(n->right, 0, 0);
@@ -232,7 +270,7 @@ void lower_chain(ExprNode *n) {
       emit_binary(x);
     }
     // The value of a comma's left operand is not used.
-    if (i > 0 && chain[i - 1]->kind == IC_SEQUENCE) release_result(&x->o);
+    if (i > 0 && chain[i - 1]->kind == IC_SEQUENCE) discard(x, &x->o);
   }
 }
 
@@ -259,7 +297,7 @@ void lower_cast(ExprNode *n) {
   lower_expr(n->left, 0, 0);
   int to = node_word(n);
   if (type_code_of(to) == T_VOID) {
-    release_result(&n->left->o);
+    discard(n->left, &n->left->o);
     n->o = operand{};
     return;
   }
@@ -312,9 +350,16 @@ void lower_address(ExprNode *n) {
   n->o = address_of(n->left->o, n->val.vmax, node_word(n));
 }
 
+// An object reached through a pointer to volatile: the operand says so, so that
+// every pass (and every IC that reads it, whatever its type word) keeps the access.
+void mark_volatile_object(ExprNode *n) {
+  if ((n->o.flags & DREFOBJ) && n->ntyp && (n->ntyp->flags & Q_VOLATILE)) n->o.dtyp |= Q_PVOLATILE;
+}
+
 void lower_dereference(ExprNode *n) {
   lower_expr(n->left, 0, 0);
   n->o = dereferenced(n->left->o, node_word(n->left));
+  mark_volatile_object(n);
 }
 
 void lower_member(ExprNode *n) {
@@ -324,6 +369,7 @@ void lower_member(ExprNode *n) {
     int ptype = o.dtyp;
     operand p = add_offset(address_of(o, 0, ptype), n->val.vmax, ptype);
     n->o = dereferenced(p, ptype);
+    mark_volatile_object(n);
     return;
   }
   o.val.vmax += n->val.vmax;
@@ -398,5 +444,5 @@ void lower_void(ExprNode *n) {
   discarded_value = n;
   lower_expr(n, 0, 0);
   discarded_value = outer;
-  release_result(&n->o);
+  discard(n, &n->o);
 }

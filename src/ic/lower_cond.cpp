@@ -92,6 +92,8 @@ void lower_comparison(ExprNode *n, int true_label, int false_label) {
   int lt = node_word(l) & (TYPE_MASK | Q_UNSIGNED);
   operand lv, rv;
   int type = ct;
+  // A volatile operand read by the comparison itself keeps it (and its reads) alive.
+  int volatile_read = (node_word(l) | node_word(r)) & Q_VOLATILE;
   // A signed operand converted to an unsigned type changes its order (-1 becomes
   // the largest value), so only equality may then be tested in the narrow type.
   bool order_kept = kind == IC_EQ || kind == IC_NEQ || (lt & Q_UNSIGNED) || !(ct & Q_UNSIGNED);
@@ -106,7 +108,7 @@ void lower_comparison(ExprNode *n, int true_label, int false_label) {
     rv = convert_operand(r->o, node_word(r), ct);
   }
   if ((kind == IC_EQ || kind == IC_NEQ) && is_constant_operand(rv) && constant_is_zero(rv, type)) {
-    gen_test(&lv, type, branch, true_label);
+    gen_test(&lv, type | volatile_read, branch, true_label);
   } else if (is_constant_operand(lv) && is_constant_operand(rv)) {
     host_value a = read_constant(lv.val, type), b = read_constant(rv.val, type);
     bool f = is_float_code(type_code_of(type)), u = (type & Q_UNSIGNED) != 0;
@@ -116,7 +118,7 @@ void lower_comparison(ExprNode *n, int true_label, int false_label) {
     append_branch(IC_BRA, taken ? true_label : false_label);
     return;
   } else {
-    append(IC_COMPARE, type, &lv, &rv, nullptr);
+    append(IC_COMPARE, type | volatile_read, &lv, &rv, nullptr);
     append_branch(branch, true_label);
   }
   append_branch(IC_BRA, false_label);

@@ -177,10 +177,6 @@ void account_usage(const IC *p) {
   }
 }
 
-bool has_volatile_operand(const IC *p) {
-  return operand_is_volatile(&p->q1) || operand_is_volatile(&p->q2) || operand_is_volatile(&p->z);
-}
-
 // Removes the branches to `label` that stand directly before it (over other
 // labels), with the tests that only served them.
 void remove_branches_to(int label) {
@@ -197,7 +193,7 @@ void remove_branches_to(int label) {
       IC *t = before;
       while (t && t->code == IC_FREEREG) t = t->prev;
       if (t && (t->code == IC_TEST || t->code == IC_COMPARE)) {
-        if (has_volatile_operand(t)) return;
+        if (ic_is_volatile(t)) return;
         if (trace()) std::printf(t->code == IC_TEST ? "preceding test removed\n" : "preceding compare removed\n");
         if (before == t) before = t->prev;
         remove_IC(t);

@@ -17,6 +17,9 @@ struct Config {
     bool ieee = false;
     bool msfp4 = false;
     bool oldfp = false;
+    // The calling convention: the library must take arguments where callers put them.
+    bool no_acc_parm = false;  // the first argument is not passed in A
+    int reg_args = 0;          // 16-bit arguments passed in r0, r1, ...
 };
 
 struct Options {

@@ -34,7 +34,8 @@ const char* const kLibcOptions[] = {"-quiet"};
 // setting: the library saves every zero-page register it uses (so it keeps what any
 // caller expects to survive a call), except r0-r3 with oldfp, which returns
 // floating values there (callers compiled with volatile-regs above 28 are then not
-// served).
+// served). The calling convention's options (no-acc-parm, reg-args) are the program's,
+// so that the library takes its arguments where the program's calls put them.
 struct ConfigOption {
     bool (*applies)(const Config&);
     const char* option;
@@ -52,7 +53,13 @@ const ConfigOption kConfigOptions[] = {
     {[](const Config& c) { return c.msfp4; }, "-msfp4"},
     {[](const Config& c) { return c.oldfp; }, "-oldfp"},
     {[](const Config& c) { return c.snes; }, "-snes-muldiv"},
+    {[](const Config& c) { return c.no_acc_parm; }, "-no-acc-parm"},
 };
+
+// reg-args with its value (none for 0, the default).
+void add_reg_args(const Config& config, std::vector<std::string>& argv) {
+    if (config.reg_args > 0) argv.push_back("-reg-args=" + std::to_string(config.reg_args));
+}
 
 std::string trim(const std::string& text) {
     size_t first = text.find_first_not_of(" \t\r");
@@ -134,6 +141,7 @@ std::vector<std::string> kelp_command(const Config& config, const LibraryBuild& 
     argv.insert(argv.end(), std::begin(kLibcOptions), std::end(kLibcOptions));
     for (const ConfigOption& option : kConfigOptions)
         if (option.applies(config)) argv.push_back(option.option);
+    add_reg_args(config, argv);
     argv.push_back("-I" + libc_dir.string());
     argv.push_back("-I" + build.include_dir);
     if (kLibcMask) argv.push_back("-O=" + std::to_string(kLibcMask));

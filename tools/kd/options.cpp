@@ -2,6 +2,7 @@
 // target tables, handed to kelp unchanged (some also choose the runtime configuration).
 #include "kd.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +18,10 @@ namespace {
 // 4096 inlining. Cross-module mode (16384) is never chosen: kd runs kelp per file.
 const long kOptMasks[] = {0, 31, 447, 1471, 7615};
 
-enum class Effect { none, tiny, huge, sc, ptr24, snes, ieee, msfp4, oldfp, unsigned_char, language };
+enum class Effect {
+    none, tiny, huge, sc, ptr24, snes, ieee, msfp4, oldfp, no_acc_parm, reg_args, unsigned_char,
+    language
+};
 
 // kelp options that kd also acts on: the runtime configuration, the macros that tell
 // the headers what the preprocessor cannot see, and the language mode.
@@ -30,6 +34,7 @@ const OptionEffect kOptionEffects[] = {
     {"mtiny", Effect::tiny},   {"mhuge", Effect::huge},          {"sc", Effect::sc},
     {"ptr24", Effect::ptr24},  {"snes-muldiv", Effect::snes},    {"ieee", Effect::ieee},
     {"msfp4", Effect::msfp4},  {"oldfp", Effect::oldfp},         {"unsigned-char", Effect::unsigned_char},
+    {"no-acc-parm", Effect::no_acc_parm}, {"reg-args", Effect::reg_args},
     {"c89", Effect::language}, {"c99", Effect::language},        {"c11", Effect::language},
 };
 
@@ -52,7 +57,7 @@ bool is_decimal(const char* text) {
     return true;
 }
 
-void apply_effect(Effect effect, Options& opts, bool& tiny, bool& huge) {
+void apply_effect(Effect effect, const std::string& value, Options& opts, bool& tiny, bool& huge) {
     Config& config = opts.config;
     switch (effect) {
         case Effect::tiny: tiny = true; break;
@@ -63,6 +68,8 @@ void apply_effect(Effect effect, Options& opts, bool& tiny, bool& huge) {
         case Effect::ieee: config.ieee = true; break;
         case Effect::msfp4: config.msfp4 = true; break;
         case Effect::oldfp: config.oldfp = true; break;
+        case Effect::no_acc_parm: config.no_acc_parm = true; break;
+        case Effect::reg_args: config.reg_args = std::max(0, std::atoi(value.c_str())); break;
         case Effect::unsigned_char: opts.unsigned_char = true; break;
         case Effect::language: opts.language_given = true; break;
         case Effect::none: break;
@@ -86,9 +93,12 @@ bool take_kelp_option(int argc, char** argv, int& i, Options& opts, bool& tiny, 
         if (!std::strcmp(option->name, "O")) opts.kelp_mask_given = true;
     }
     opts.kelp_args.push_back(arg);
-    if ((option->kind & (OPT_TEXT | OPT_NUMBER)) && !after_name[1] && i + 1 < argc)
-        opts.kelp_args.push_back(argv[++i]);
-    apply_effect(effect_of(option->name), opts, tiny, huge);
+    std::string value = *after_name ? after_name + 1 : "";
+    if ((option->kind & (OPT_TEXT | OPT_NUMBER)) && !after_name[1] && i + 1 < argc) {
+        value = argv[++i];
+        opts.kelp_args.push_back(value);
+    }
+    apply_effect(effect_of(option->name), value, opts, tiny, huge);
     return true;
 }
 

@@ -6,8 +6,10 @@
 //   with sc) and PTRSZ (bytes of a data pointer: 2 tiny, 3 ptr24, else 4);
 // - the mnemonics "callf" and "retf" become jsl/rtl, or jsr/rts with sc;
 // - lines between ".if FLAG" (or ".ifn FLAG") and ".else"/".endif" are kept only when
-//   the flag is (not) set; the directive lines themselves become comments, so kas's
-//   line numbers stay those of the source plus the three header lines.
+//   the flag is (not) set (the flags: the model, sc, ptr24, snes, the floating formats,
+//   noacc for no-acc-parm, regargs1/regargs2 for reg-args of at least 1/2); the
+//   directive lines themselves become comments, so kas's line numbers stay those of
+//   the source plus the three header lines.
 #include "kd.h"
 
 #include <unistd.h>
@@ -44,6 +46,9 @@ const Flag kFlags[] = {
     {"ieee", [](const Config& c) { return c.ieee; }},
     {"msfp4", [](const Config& c) { return c.msfp4; }},
     {"oldfp", [](const Config& c) { return c.oldfp; }},
+    {"noacc", [](const Config& c) { return c.no_acc_parm; }},
+    {"regargs1", [](const Config& c) { return c.reg_args >= 1; }},
+    {"regargs2", [](const Config& c) { return c.reg_args >= 2; }},
 };
 
 int pointer_size(const Config& config) {
@@ -173,6 +178,8 @@ std::string config_name(const Config& config) {
     if (config.msfp4) name += "-msfp4";
     if (config.oldfp) name += "-oldfp";
     if (config.snes) name += "-snes";
+    if (config.no_acc_parm) name += "-noacc";
+    if (config.reg_args > 0) name += "-regargs" + std::to_string(config.reg_args);
     return name;
 }
 

@@ -91,9 +91,22 @@ bool target_feeds_pointer(const operand &src, const operand &dst) {
 }
 
 void move_value(const operand &src, const operand &dst, int typf, int size) {
-  if (same_location(src, dst)) return;
+  bool same = same_location(src, dst);
+  if (same && !(typf & Q_VOLATILE) && !operand_is_volatile(&src)) return;
   value_part parts[4];
   int n = value_parts(size, parts);
+  if (same) {
+    // x = x of a volatile x still reads and writes it: the barrier keeps the
+    // peephole pass from dropping the store of the value just loaded.
+    for (int i = 0; i < n; i++) {
+      set_width(parts[i].width);
+      load_a(src, typf, parts[i].byte);
+      out("; volatile barrier\n");
+      store_a(dst, typf, parts[i].byte);
+    }
+    set_a16();
+    return;
+  }
   if (n > 1 && target_feeds_pointer(src, dst)) {
     move_through_own_pointer(src, dst, typf, parts, n);
     return;

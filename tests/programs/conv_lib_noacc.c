@@ -1,0 +1,2 @@
+/* The C library under kd -no-acc-parm. */
+#include "conv/libcalls.h"

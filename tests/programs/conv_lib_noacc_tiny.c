@@ -1,0 +1,2 @@
+/* The C library under kd -no-acc-parm -mtiny. */
+#include "conv/libcalls.h"
