@@ -32,7 +32,7 @@ SUSPICIOUS = ('uninitialized', 'no return statement', 'control reaches end',
               'makes integer from pointer', 'makes pointer from integer',
               'excess elements', 'braces around scalar', 'prototype', 'old-style',
               'main', 'Wreturn-type', 'defaults to', 'no semicolon', 'data definition',
-              'Wimplicit')
+              'Wimplicit', 'between pointer and integer', 'Wint-conversion')
 
 TEST = r'''#!/bin/sh
 # Interestingness test for cvise: exit 0 while the program still shows the failure.
