@@ -91,7 +91,9 @@ void fetch_far_pointer(operand &o, const IC *p) {
   int kind = pointer_kind_of_dref(o);
   acc_guard guard(p);
   int64_t pos = stack_position(o, 0);
-  bool save_x = x_live() || ic_mentions_reg(p, R_X);
+  // A get-return of a 4-byte value has its upper half in X.
+  bool save_x = x_live() || ic_mentions_reg(p, R_X) ||
+                (p->code == IC_GETRETURN && overlaps(return_register_of_typf(p->typf), R_X));
   if (save_x) out("\tstx\t%s\n", regemit[R30]);
   out("\ttsx\n");
   int t = get_temp(kind == T_NPOINTER ? 2 : 4);
