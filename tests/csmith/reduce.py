@@ -3,11 +3,13 @@
 
     reduce.py --bindir build/bin build/csmith/137-O0            # a mismatch
     reduce.py --bindir build/bin build/csmith/12-O4 --grep 'line 148 of file'
+    reduce.py --bindir build/bin build/csmith/1678-O0 --hang     # past the cycle limit
 
 The program (prog.c, with its #include "csmith.h") is reduced in WORK (default
 FAILDIR/reduce/) while it stays interesting: without --grep, avr-gcc builds it without
 warnings that hint at undefined behaviour, simavr and ksim both print a checksum and
-the two differ; with --grep, kd at the failure's level prints the text (a compiler
+the two differ; with --hang, simavr prints a checksum and ksim stops at a cycle limit
+of 50 million; with --grep, kd at the failure's level prints the text (a compiler
 message) and the program still builds with avr-gcc.
 """
 import argparse
@@ -29,7 +31,8 @@ SUSPICIOUS = ('uninitialized', 'no return statement', 'control reaches end',
               'implicit declaration', 'too few', 'too many', 'division by zero',
               'makes integer from pointer', 'makes pointer from integer',
               'excess elements', 'braces around scalar', 'prototype', 'old-style',
-              'main', 'Wreturn-type')
+              'main', 'Wreturn-type', 'defaults to', 'no semicolon', 'data definition',
+              'Wimplicit', 'between pointer and integer', 'Wint-conversion')
 
 TEST = r'''#!/bin/sh
 # Interestingness test for cvise: exit 0 while the program still shows the failure.
@@ -38,10 +41,16 @@ avr-gcc -mmcu={mcu} -O1 -Wall -Wextra -Wstrict-prototypes -Wold-style-definition
     > avr.txt 2>&1 || exit 1
 grep -qiE '^prog.c.*({suspicious})' avr.txt && exit 1
 # The host's sanitizers catch what warnings do not (an index out of range, a read of
-# freed or uninitialized memory); the host's checksum differs (32-bit int) and is unused.
-gcc -O1 -fsanitize=address,undefined -fno-sanitize-recover=all -w -I {include} \
-    -I {csmith} wrapper.c -o host > /dev/null 2>&1 || exit 1
-timeout 20 ./host > /dev/null 2>&1 || exit 1
+# freed memory); the host's checksum differs from the others (32-bit int).
+# Built twice, with automatic objects filled with zeros and with a pattern, it prints
+# the same checksum unless it reads an automatic object before setting it.
+for fill in zero pattern; do
+  gcc -O1 -fsanitize=address,undefined -fno-sanitize-recover=all -w \
+      -ftrivial-auto-var-init=$fill -I {include} -I {csmith} wrapper.c -o host_$fill \
+      > /dev/null 2>&1 || exit 1
+  timeout 20 ./host_$fill > host_$fill.txt 2>&1 || exit 1
+done
+cmp -s host_zero.txt host_pattern.txt || exit 1
 {kd} -quiet -O{level} -I {include} -I {csmith} wrapper.c -o p.img > kd.txt 2>&1
 {check}
 '''
@@ -53,6 +62,12 @@ got=$(timeout 60 {ksim} --max-cycles 200000000 p.img | grep -o 'checksum = [0-9A
 [ -n "$got" ] && [ "$ref" != "$got" ]
 '''
 
+HANG = r'''[ $? -eq 0 ] || exit 1
+timeout 20 simavr -m {mcu} -f 16000000 p.elf 2>&1 | grep -q 'checksum = ' || exit 1
+timeout 60 {ksim} --max-cycles 50000000 p.img > /dev/null 2>&1
+[ $? -eq 124 ]
+'''
+
 GREP = 'grep -q {pattern} kd.txt\n'
 
 
@@ -62,6 +77,8 @@ def main():
     parser.add_argument('faildir', help='a directory run.py kept (SEED-O<level>)')
     parser.add_argument('--bindir', default='build/bin')
     parser.add_argument('--grep', help='text of the kd message to keep')
+    parser.add_argument('--hang', action='store_true',
+                        help='keep a program that ksim runs past a cycle limit')
     parser.add_argument('--work', help='where to reduce (default FAILDIR/reduce)')
     parser.add_argument('--jobs', type=int, default=4)
     args = parser.parse_args()
@@ -75,7 +92,7 @@ def main():
                   suspicious='|'.join(SUSPICIOUS), level=level,
                   kd=os.path.join(bindir, 'kd'), ksim=os.path.join(bindir, 'ksim'))
     check = (GREP.format(pattern=shlex.quote(args.grep)) if args.grep
-             else MISMATCH.format(**fields))
+             else HANG.format(**fields) if args.hang else MISMATCH.format(**fields))
     test = os.path.join(work, 'test.sh')
     with open(test, 'w') as f:
         f.write(TEST.format(check=check, **fields))

@@ -51,12 +51,15 @@ def run(cmd, timeout, cwd=None):
                            timeout=timeout, cwd=cwd)
     except subprocess.TimeoutExpired:
         return 'timeout', '', ''
+    except OSError as e:  # a tool that cannot be started (being rebuilt, missing)
+        return 'cannot run', '', str(e)
     return p.returncode, p.stdout, p.stderr
 
 
 def generate(seed, work, extra):
+    # csmith writes platform.info into its working directory.
     status, out, err = run(['csmith', '--seed', str(seed), *CSMITH_OPTIONS, *extra,
-                            '-o', os.path.join(work, 'prog.c')], 60)
+                            '-o', os.path.join(work, 'prog.c')], 60, cwd=work)
     if status != 0:
         return 'csmith failed: %s %s' % (status, err.strip())
     with open(os.path.join(work, 'wrapper.c'), 'w') as f:

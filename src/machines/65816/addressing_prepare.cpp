@@ -63,9 +63,11 @@ bool far_up_the_stack(const operand &o, int64_t size) {
 // The address of a far local goes into a temporary; the operand becomes a
 // dereference of it.
 void address_far_local(operand &o, const IC *p) {
-  acc_guard guard(p);
   int kind = model_pointer_kind();
+  // Taken before the accumulator is pushed: a busy register pushed for the
+  // temporary is pulled after the IC, so its push must lie below the guard's.
   int t = get_temp(kind == T_NPOINTER ? 2 : 4);
+  acc_guard guard(p);
   int64_t pos = stack_position(o, 0);
   out("\ttsc\n\tclc\n\tadc\t#%ld\n\tsta\t%s\n", as_immediate_word(pos), regemit[t]);
   if (kind != T_NPOINTER) out("\tstz\t%s+2\n", regemit[t]);
@@ -90,12 +92,13 @@ void copy_pointer_words(const operand &ptr, int kind, int t) {
 // A pointer far up the stack is fetched through X.
 void fetch_far_pointer(operand &o, const IC *p) {
   int kind = pointer_kind_of_dref(o);
+  int t = get_temp(kind == T_NPOINTER ? 2 : 4);  // before the guard, as above
   acc_guard guard(p);
   int64_t pos = stack_position(o, 0);
+  // A get-return of a 4-byte value has its upper half in X.
   bool save_x = x_live() || ic_reads_reg(p, R_X);
   if (save_x) out("\tstx\t%s\n", regemit[R30]);
   out("\ttsx\n");
-  int t = get_temp(kind == T_NPOINTER ? 2 : 4);
   out("\tlda\t!%ld,x\n\tsta\t%s\n", as_immediate_word(pos) & 0xffff, regemit[t]);
   if (kind != T_NPOINTER) out("\tlda\t!%ld,x\n\tsta\t%s+2\n", as_immediate_word(pos + 2) & 0xffff, regemit[t]);
   if (save_x) out("\tldx\t%s\n", regemit[R30]);

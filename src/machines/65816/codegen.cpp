@@ -306,6 +306,21 @@ void reset_pass_state(FILE *f, int pass) {
   cg.ret_text = cg.interrupt ? "\trti\n" : tgt.return_text;
 }
 
+// The entry ICs move the parameters that arrive in registers to their homes, one
+// register at a time; until its move is reached each of those registers is live,
+// so that a temporary of an earlier move (the accumulator saved while a 64-bit
+// parameter is stored) does not take it.
+void mark_incoming_parameter_registers(const IC *first) {
+  for (const IC *p = first; p; p = p->next) {
+    if (p->code == IC_ALLOCREG) {
+      set_mark(p->q1.reg, true);
+    } else if (p->code != IC_FREEREG &&
+               !(p->code == IC_MOVE && (p->q1.flags & (OP_REG | DREFOBJ)) == OP_REG)) {
+      return;
+    }
+  }
+}
+
 void record_used_registers() {
   // Nearly every sequence goes through the accumulator and X without naming
   // them as operands: callers take them as changed by any function.
@@ -324,6 +339,7 @@ void run_pass(FILE *f, IC *first, int pass) {
   write_prologue();
   // A parameter arriving in the accumulator stays live until it is read.
   if (cg.incoming_acc) set_mark(cg.incoming_acc, true);
+  mark_incoming_parameter_registers(first);
   cg.ic_index = 0;
   for (IC *p = first; p; p = p->next, cg.ic_index++) {
     if (debug_mask & DEBUG_RUN) print_IC(stdout, p);

@@ -76,7 +76,10 @@ bool candidate(int r, int bytes) {
 }
 
 void push_busy(int r, int bytes) {
-  char via = acc_live() ? 'y' : 'a';
+  // Through Y while the accumulator holds a value, also one the IC is about to read.
+  const IC *p = cg.current;
+  bool keep_a = acc_live() || (p && (p->code == IC_GETRETURN || ic_mentions_reg(p, R_A)));
+  char via = keep_a ? 'y' : 'a';
   for (int b = bytes - 2; b >= 0; b -= 2) {
     if (b) out("\tld%c\t%s+%d\n", via, regemit[r], b);
     else out("\tld%c\t%s\n", via, regemit[r]);
