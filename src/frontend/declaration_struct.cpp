@@ -10,6 +10,7 @@
 #include "frontend/token_stream.h"
 #include "machines/target.h"
 #include "main/diag.h"
+#include "main/messages.h"
 #include "main/pragma.h"
 #include "main/settings.h"
 #include "supp/initlist.h"
@@ -240,6 +241,15 @@ void check_layout(const struct_desc *sd) {
   }
 }
 
+// A struct or union larger than the target can address is refused here, once;
+// arrays and objects of the type are not reported again.
+void check_object_size(struct_desc *sd, int kind) {
+  type_desc whole{};
+  whole.flags = kind;
+  whole.exact = sd;
+  if (type_size(&whole) > target_max_object_size) error(MSG_OBJECT_TOO_LARGE);
+}
+
 void store_members(struct_desc *sd, member_list &l) {
   sd->count = static_cast<int>(l.members.size());
   sd->members = static_cast<struct_member *>(mymalloc(sizeof(struct_member) * l.members.size()));
@@ -294,6 +304,7 @@ void struct_body(struct_desc *sd, int kind) {
   }
   store_members(sd, l);
   if (kind == T_STRUCT) check_layout(sd);
+  check_object_size(sd, kind);
 }
 
 // Skips the rest of a broken list up to and including its `}` (not beyond a

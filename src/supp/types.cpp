@@ -144,7 +144,9 @@ namespace {
 
 int64_t array_size(const type_desc *t) {
   if (has_dynamic_size(t)) return sizetab[pointer_kind_of_type(t->next)];
-  return round_up(t->size * type_size(t->next), align[T_ARRAY]);
+  int64_t element = type_size(t->next);
+  if (element > 0 && t->size > SATURATED_SIZE / element) return SATURATED_SIZE;
+  return round_up(t->size * element, align[T_ARRAY]);
 }
 
 int64_t vector_size(int code) {
@@ -223,7 +225,7 @@ bool next_unit(unit_cursor *c, member_unit *u) {
     if (s > u->size) u->size = s;
   }
   u->offset = round_up(c->offset, m.align);
-  c->offset = u->offset + u->size;
+  c->offset = u->size > SATURATED_SIZE - u->offset ? SATURATED_SIZE : u->offset + u->size;
   c->next_member = u->last + 1;
   return true;
 }
