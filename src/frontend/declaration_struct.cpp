@@ -346,7 +346,8 @@ void enumerator(type_desc *enum_type, int64_t &next_value) {
   load_constant(&value->val, T_INT);
   if (mirrors.vmax < 0) set_sd_negative_enumerator(enum_type->exact);  // the value as an int
   add_var(name, t, 0, value);
-  next_value += 1;
+  // The value is an int; the count wraps like one instead of overflowing.
+  next_value = static_cast<int64_t>(static_cast<uint64_t>(next_value) + 1);
 }
 
 void enum_body(struct_desc *sd, type_desc *enum_type) {
