@@ -10,6 +10,7 @@
 #include "frontend/token_stream.h"
 #include "machines/target.h"
 #include "main/diag.h"
+#include "main/messages.h"
 #include "main/settings.h"
 #include "supp/memory.h"
 #include "supp/types.h"
@@ -329,15 +330,43 @@ type_desc *wrap_pointer(type_desc *t, const pointer_piece &p) {
   return node;
 }
 
+// An array larger than the target can address gets one element, like an
+// array of size 0, so that no size computed from it overflows.  Elements that
+// are too large themselves were reported with their own type.
+void check_array_size(type_desc *node) {
+  const type_desc *element = node->next;
+  if (node->dsize || node->size <= 0 || has_dynamic_size(element)) return;
+  int64_t element_size = type_size(element);
+  if (element_size <= 0 || element_size > target_max_object_size) return;
+  if (node->size > target_max_object_size / element_size) {
+    error(MSG_OBJECT_TOO_LARGE);
+    node->size = 1;
+  }
+}
+
 type_desc *wrap_suffix(type_desc *t, type_desc *node) {
   int c = type_code_of(node->flags);
   int inner = type_code_of(t->flags);
   if (c == T_FUNCTION && (inner == T_ARRAY || inner == T_FUNCTION)) error(25);
   node->next = t;
+  if (c == T_ARRAY) check_array_size(node);
   return node;
 }
 
+// Types are walked recursively further on (sizes, comparisons, printing), so a
+// declarator may derive no more levels than an expression may nest; the base
+// type's own levels (a typedef) count as well.
+constexpr int MAX_TYPE_LEVELS = 3000;
+
+void check_type_levels(const type_desc *base, const std::vector<declarator_level> &levels) {
+  size_t count = 0;
+  for (const type_desc *t = base; t; t = t->next) count++;
+  for (const declarator_level &level : levels) count += level.pointers.size() + level.suffixes.size();
+  if (count > MAX_TYPE_LEVELS) error(MSG_EXPRESSION_TOO_DEEP, MAX_TYPE_LEVELS);
+}
+
 type_desc *build(type_desc *base, std::vector<declarator_level> &levels, bool *function_seen) {
+  check_type_levels(base, levels);
   type_desc *t = base;
   for (declarator_level &level : levels) {
     for (const pointer_piece &p : level.pointers) t = wrap_pointer(t, p);

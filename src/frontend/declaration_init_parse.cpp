@@ -10,6 +10,7 @@
 #include "frontend/token_stream.h"
 #include "machines/target.h"
 #include "main/diag.h"
+#include "main/messages.h"
 #include "main/settings.h"
 #include "supp/memory.h"
 #include "supp/types.h"
@@ -652,7 +653,10 @@ InitEntry *parse_initializer(type_desc *type) {
   InitEntry *list = nullptr;
   if (is_aggregate(type)) {
     aggregate(type, &list, true);
-    if (code_of(type) == T_ARRAY && type->size == 0 && list) type->size = highest_index(list) + 1;
+    if (code_of(type) == T_ARRAY && type->size == 0 && list) {
+      type->size = highest_index(list) + 1;
+      if (type_size(type) > target_max_object_size) error(MSG_OBJECT_TOO_LARGE);
+    }
   } else {
     list = new_entry(0);
     scalar(type, list);

@@ -10,6 +10,7 @@
 #include "frontend/token_stream.h"
 #include "machines/target.h"
 #include "main/diag.h"
+#include "main/messages.h"
 #include "main/pragma.h"
 #include "main/settings.h"
 #include "supp/initlist.h"
@@ -244,6 +245,15 @@ void check_layout(const struct_desc *sd) {
   }
 }
 
+// A struct or union larger than the target can address is refused here, once;
+// arrays and objects of the type are not reported again.
+void check_object_size(struct_desc *sd, int kind) {
+  type_desc whole{};
+  whole.flags = kind;
+  whole.exact = sd;
+  if (type_size(&whole) > target_max_object_size) error(MSG_OBJECT_TOO_LARGE);
+}
+
 void store_members(struct_desc *sd, member_list &l) {
   sd->count = static_cast<int>(l.members.size());
   sd->members = static_cast<struct_member *>(mymalloc(sizeof(struct_member) * l.members.size()));
@@ -298,6 +308,7 @@ void struct_body(struct_desc *sd, int kind) {
   }
   store_members(sd, l);
   if (kind == T_STRUCT) check_layout(sd);
+  check_object_size(sd, kind);
 }
 
 // Skips the rest of a broken list up to and including its `}` (not beyond a
@@ -339,7 +350,8 @@ void enumerator(type_desc *enum_type, int64_t &next_value) {
   load_constant(&value->val, T_INT);
   if (mirrors.vmax < 0) set_sd_negative_enumerator(enum_type->exact);  // the value as an int
   add_var(name, t, 0, value);
-  next_value += 1;
+  // The value is an int; the count wraps like one instead of overflowing.
+  next_value = static_cast<int64_t>(static_cast<uint64_t>(next_value) + 1);
 }
 
 void enum_body(struct_desc *sd, type_desc *enum_type) {

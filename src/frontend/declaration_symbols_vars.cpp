@@ -7,6 +7,7 @@
 #include "frontend/token_stream.h"
 #include "machines/target.h"
 #include "main/diag.h"
+#include "main/messages.h"
 #include "main/settings.h"
 #include "supp/types.h"
 
@@ -47,9 +48,15 @@ void mark_format_functions(var_desc *v) {
 
 void place_in_frame(var_desc *v) {
   level_state &l = current_level();
+  // The stack lies in one bank: an object, or the frame growing past it, is
+  // reported once (a type larger still was reported with the type).
+  int64_t size = size_of(v->vtyp);
+  int64_t limit = target_max_bank_object_size;
   int64_t offset = round_up(l.offset, align_of(v->vtyp));
+  if (size > target_max_object_size) size = 0;
+  if (offset <= limit && offset + size > limit) error(MSG_OBJECT_TOO_LARGE);
   v->offset = offset;
-  l.offset = offset + size_of(v->vtyp);
+  l.offset = offset + size;
   if (l.offset > tables.max_offset) tables.max_offset = l.offset;
   if (debug_mask & DEBUG_VARS) printf("auto\nmax_offset=%ld\n", static_cast<long>(tables.max_offset));
 }

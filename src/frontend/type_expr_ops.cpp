@@ -241,8 +241,10 @@ int pointer_offset(ExprNode *n, ExprNode *ptr, ExprNode *idx) {
   int it = usual_conversions(idx->ntyp->flags, st) & ~Q_VOLATILE;
   if (type_code_of(it) < type_code_of(st)) it = st;
   convert_to_word(idx, it);
-  ExprNode *scale = has_dynamic_size(ptr->ntyp->next) ? runtime_size(ptr->ntyp->next, st)
-                                                      : int_node(IC_PCONSTANT, st, size);
+  bool dynamic = has_dynamic_size(ptr->ntyp->next);
+  ExprNode *scale = dynamic ? runtime_size(ptr->ntyp->next, st) : int_node(IC_PCONSTANT, st, size);
+  // A run-time element size is multiplied in the index's type (a long index).
+  if (dynamic) convert_to_word(scale, it);
   ExprNode *pm = new_node(IC_PMULT, idx, scale);
   pm->sidefx = idx->sidefx;
   set_type_word(pm, it & (TYPE_MASK | Q_UNSIGNED));
@@ -315,12 +317,13 @@ int additive(ExprNode *n) {
   }
   if (pointer(lc) && integer(rc)) return pointer_offset(n, n->left, n->right);
   if (n->kind == IC_ADD && integer(lc) && pointer(rc) && !compound_operator) return pointer_offset(n, n->right, n->left);
-  if (n->kind == IC_SUB && pointer(lc) && pointer(rc)) return pointer_difference(n);
+  // p -= q would store a difference into a pointer: an invalid operation.
+  if (n->kind == IC_SUB && pointer(lc) && pointer(rc) && !compound_operator) return pointer_difference(n);
   if (n->kind == IC_SUB && integer(lc) && pointer(rc)) {
     error(99);
     return 0;
   }
-  if (pointer(lc) && pointer(rc)) {
+  if (n->kind == IC_ADD && pointer(lc) && pointer(rc)) {
     error(96);
     return 0;
   }

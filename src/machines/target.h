@@ -50,6 +50,10 @@ extern int64_t target_min[6];
 extern int64_t target_max[6];
 extern uint64_t target_umax[6];
 extern int target_size_type;              // type word of sizeof's result
+// Largest size in bytes of a type or object, and of an object that must lie
+// in one bank (automatic objects on the stack).
+extern int64_t target_max_object_size;
+extern int64_t target_max_bank_object_size;
 
 // ---- machine queries of the generic compiler ------------------------------------
 // Records of the program representation (src/supp/).

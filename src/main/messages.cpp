@@ -401,6 +401,8 @@ message_desc extra_messages[EXTRA_MESSAGE_COUNT] = {
     /* 390 */ {"too many arguments in macro definition (max 253)", 0x85},
     /* 391 */ {"macro call with %d arguments (ISO specifies 127 max)", 0x86},
     /* 392 */ {"expression nested too deeply (%d levels of parentheses)", 0x11},
+    /* 393 */ {"expression nested too deeply (%d levels of parentheses)", 0x91},
+    /* 394 */ {"object too large", 0x5},
 };
 
 message_desc *message_record(int n) {

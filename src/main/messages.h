@@ -25,16 +25,20 @@ extern message_desc messages[MESSAGE_COUNT + 1];  // a last record with empty te
 
 // Messages that the table above has no record for: the fourteen preprocessor
 // texts of the directives, the three of macro definitions and calls, and the
-// parser's limit on nested expressions.  They are numbered after the table,
-// 375 to 392, in the order below.  The table-end record
+// parser's limit on nested expressions, the same limit in #if expressions
+// (reported with the directive's line), and objects larger than the target
+// can address.  They are numbered after the table, 375 to 394, in the order
+// below.  The table-end record
 // stays at 375, so these numbers are not handles for -dontwarn, -warn or the
 // warning pragmas (those refuse numbers from 375 with message 159); only the
 // all-messages forms -dontwarn=-1 and -warn=-1 reach them, and the warnings
 // among them are mandatory as the table's standard preprocessor warnings are.
 constexpr int EXTRA_MESSAGE_FIRST = MESSAGE_COUNT;
-constexpr int EXTRA_MESSAGE_COUNT = 18;
+constexpr int EXTRA_MESSAGE_COUNT = 20;
 constexpr int PP_EXTRA_MESSAGE_COUNT = 17;       // 375 to 391
 constexpr int MSG_EXPRESSION_TOO_DEEP = 392;     // fatal
+constexpr int MSG_IF_EXPRESSION_TOO_DEEP = 393;  // fatal, preprocessor
+constexpr int MSG_OBJECT_TOO_LARGE = 394;
 constexpr int ALL_MESSAGE_COUNT = EXTRA_MESSAGE_FIRST + EXTRA_MESSAGE_COUNT;
 extern message_desc extra_messages[EXTRA_MESSAGE_COUNT];
 

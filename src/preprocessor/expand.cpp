@@ -8,8 +8,8 @@
 namespace {
 
 constexpr int ISO_CALL_ARGUMENT_LIMIT = 127;
-// Nested argument pre-expansions before the call is left unexpanded; keeps
-// the native stack bounded on pathological input.
+// Nested argument pre-expansions; a deeper call ends the run with a message,
+// which keeps the native stack bounded on pathological input.
 constexpr int MAX_ARGUMENT_NESTING = 200;
 int argument_nesting = 0;
 
@@ -277,7 +277,10 @@ bool expanded_token(token_source &s, Token &t) {
       return true;
     }
     if (m->nparams >= 0) {
-      if (argument_nesting >= MAX_ARGUMENT_NESTING) return true;
+      if (argument_nesting >= MAX_ARGUMENT_NESTING) {
+        pp_err(t.line, "expression nested too deeply (%d levels of parentheses)", MAX_ARGUMENT_NESTING);
+        return true;
+      }
       Token next;
       bool have = raw_token(s, next);
       if (!have || next.kind != tok_lparen) {

@@ -153,10 +153,28 @@ int precedence(int kind) {
   }
 }
 
+// Parentheses, unary operators and `?:` nest the recursive descent below; like
+// the expression parser, the evaluator stops at 3000 levels before the native
+// stack runs out.
+constexpr int MAX_IF_NESTING = 3000;
+
 struct parser {
   const token_list &t;
   size_t pos = 0;
   int64_t line;
+  int depth = 0;
+
+  // Counts one level of nesting for the lifetime of a recursive step.
+  struct nesting {
+    parser &p;
+    explicit nesting(parser &owner) : p(owner) {
+      if (++p.depth > MAX_IF_NESTING) {
+        pp_err(p.line, "expression nested too deeply (%d levels of parentheses)", MAX_IF_NESTING);
+        throw eval_failed{};
+      }
+    }
+    ~nesting() { --p.depth; }
+  };
 
   bool at_end() const { return pos >= t.size(); }
   int kind() const { return at_end() ? -1 : t[pos].kind; }
@@ -175,6 +193,7 @@ struct parser {
     value c = binary(3, eval);
     if (kind() != tok_question) return c;
     pos++;
+    nesting level(*this);
     value a = comma(eval && truth(c));
     if (kind() != tok_colon) fail(line, "a colon was expected");
     pos++;
@@ -201,6 +220,7 @@ struct parser {
 
   value unary(bool eval) {
     if (at_end()) fail(line, "truncated constant integral expression");
+    nesting level(*this);
     const Token &tk = t[pos];
     switch (tk.kind) {
       case tok_not: pos++; return signed_value(!truth(unary(eval)));

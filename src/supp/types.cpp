@@ -142,9 +142,18 @@ bool has_dynamic_size(const type_desc *t) {
 
 namespace {
 
+// An array none of whose levels has a run-time count; the levels below are
+// walked once, not searched for run-time counts again.
+int64_t fixed_array_size(const type_desc *t) {
+  const type_desc *e = t->next;
+  int64_t element = e && type_code_of(e->flags) == T_ARRAY ? fixed_array_size(e) : type_size(e);
+  if (element > 0 && t->size > SATURATED_SIZE / element) return SATURATED_SIZE;
+  return round_up(t->size * element, align[T_ARRAY]);
+}
+
 int64_t array_size(const type_desc *t) {
   if (has_dynamic_size(t)) return sizetab[pointer_kind_of_type(t->next)];
-  return round_up(t->size * type_size(t->next), align[T_ARRAY]);
+  return fixed_array_size(t);
 }
 
 int64_t vector_size(int code) {
@@ -223,7 +232,7 @@ bool next_unit(unit_cursor *c, member_unit *u) {
     if (s > u->size) u->size = s;
   }
   u->offset = round_up(c->offset, m.align);
-  c->offset = u->offset + u->size;
+  c->offset = u->size > SATURATED_SIZE - u->offset ? SATURATED_SIZE : u->offset + u->size;
   c->next_member = u->last + 1;
   return true;
 }

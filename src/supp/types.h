@@ -143,6 +143,9 @@ int vector_length(int code);                    // element count
 int vector_element(int code);                   // element type code; internal error for non-vectors
 
 // ---- sizes, alignment, layout ---------------------------------------------
+// Sizes stop growing here (2^61) instead of overflowing; the declarations
+// report anything above the target's object limit long before.
+constexpr int64_t SATURATED_SIZE = INT64_C(1) << 61;
 int64_t type_size(const type_desc *t);
 int64_t type_align(const type_desc *t);
 bool has_dynamic_size(const type_desc *t);      // any array level with a run-time count

@@ -6,6 +6,9 @@ stderr_re / stdout_re (regular expression), created (path -> expected content,
 None for any content) and absent (paths that must not exist).
 """
 
+from limits_cases import LIMITS  # noqa: E402
+
+
 class Link(str):
     """An input file that is a symbolic link to the given path."""
 
@@ -236,4 +239,5 @@ GROUPS = {
     "dependencies": DEPENDENCIES,
     "command_file": COMMAND_FILE,
     "files_guard": FILES_GUARD,
+    "limits": LIMITS,
 }

@@ -12,6 +12,8 @@ int64_t target_min[6];
 int64_t target_max[6];
 uint64_t target_umax[6];
 int target_size_type;
+int64_t target_max_object_size;
+int64_t target_max_bank_object_size;
 
 namespace m65816 {
 
@@ -61,6 +63,10 @@ void setup_generic_settings() {
   dref_cse = true;
   static_cse = false;
   target_size_type = int{Q_UNSIGNED} | (tgt.model == MODEL_HUGE ? T_LONG : T_INT);
+  // A bank holds 64 KiB and a 16-bit size_t counts below that; huge objects
+  // span the 16 MiB address space.
+  target_max_bank_object_size = 0xffff;
+  target_max_object_size = tgt.model == MODEL_HUGE ? 0xffffff : 0xffff;
 }
 
 }  // namespace

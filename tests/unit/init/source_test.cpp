@@ -166,7 +166,11 @@ TEST_F(SourceTest, HundredThousandElementInitializer) {
   std::string source = "static unsigned char big[] = {";
   for (int i = 0; i < 100000; ++i) source += std::to_string(i % 256) + ",";
   source += "};";
+  // Larger than a bank: an object of the huge model.
+  int64_t bank_model_limit = target_max_object_size;
+  target_max_object_size = 0xffffff;
   EXPECT_EQ(parse(source), "");
+  target_max_object_size = bank_model_limit;
   ASSERT_NE(find_var("big", 0), nullptr);
   EXPECT_EQ(find_var("big", 0)->vtyp->size, 100000);
   std::string items = data();
