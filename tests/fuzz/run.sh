@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets into $FUZZ_BUILD with clang++ and runs each of
 # them for $FUZZ_SECONDS seconds, all at once, one core each.  Corpora stay in
 # $FUZZ_OUT/<target>/corpus between runs (seeded from the repository), crash,
-# timeout and out-of-memory inputs go to $FUZZ_OUT/<target>/findings/, the
+# timeout and out-of-memory inputs go to $FUZZ_OUT/<target>/findings/ (with
+# slow-unit-* inputs, which are not counted), the
 # output of each run to $FUZZ_OUT/<target>.log.  Needs the release build's kd
 # in $BINDIR for the simulator's seed images.
 set -u
@@ -79,6 +80,6 @@ for t in $FUZZ_TARGETS; do
   log=$FUZZ_OUT/$t.log
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | awk '{s+=$2} END {print s+0}')
   [ "$runs" = 0 ] && runs=$(grep -o '#[0-9]*' "$log" | tail -1 | tr -d '#')
-  found=$(find "$FUZZ_OUT/$t/findings" -type f | wc -l)
+  found=$(find "$FUZZ_OUT/$t/findings" -type f \( -name 'crash-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
   printf '%-14s %12s %10s %9s\n' "$t" "${runs:-0}" "$FUZZ_SECONDS" "$found"
 done
