@@ -3,9 +3,9 @@
 // assembly to /dev/null.  The first two bytes are the optimizer mask, the
 // third picks target options (memory model, float format, short calls, no
 // peephole); the rest is the translation unit, which may include the C
-// library's headers.  The end of the run (raus) throws back into the target;
-// an internal error (message 158) aborts, so it counts as a crash.  Run it
-// with -close_fd_mask=3.
+// library's headers and the helpers of tests/programs.  The end of the run
+// (raus) throws back into the target; an internal error (message 158)
+// aborts, so it counts as a crash.  Run it with -close_fd_mask=3.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -90,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   try {
     pp_start_unit_text(text.data(), text.size(), "fuzz.c", 0x5900F | 0x2100);
     add_include_dir(KELP_INCLUDE_DIR);
+    add_include_dir(KELP_PROGRAMS_DIR);  // the helpers the seed programs include
     for (const std::string &m : predefined_macros()) define_from_text(m.c_str());
     token_stream_start_unit(nullptr, "fuzz.c", nullptr, nullptr);
     set_pragma_handler(handle_pragma);
