@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Builds one test program with kd (-o) and runs the image on ksim:
-run_program.py --bindir DIR PROGRAM.{c,asm}
+run_program.py --bindir DIR [--level N] [--options "KD OPTIONS"] PROGRAM.{c,asm}
 
 Files beside the program give what to expect (all optional):
   NAME.expected  standard output (default: nothing)
