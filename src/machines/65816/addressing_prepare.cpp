@@ -26,6 +26,9 @@ bool ic_reads_acc(const IC *p) {
   return false;
 }
 
+// Keeps A across the sequence that makes an operand addressable.  The temporary
+// register is taken before A is pushed: a busy one is pushed itself, and it must
+// come off the stack after A.
 struct acc_guard {
   bool pushed = false;
   explicit acc_guard(const IC *p) {
@@ -63,9 +66,9 @@ bool far_up_the_stack(const operand &o, int64_t size) {
 // The address of a far local goes into a temporary; the operand becomes a
 // dereference of it.
 void address_far_local(operand &o, const IC *p) {
-  acc_guard guard(p);
   int kind = model_pointer_kind();
   int t = get_temp(kind == T_NPOINTER ? 2 : 4);
+  acc_guard guard(p);
   int64_t pos = stack_position(o, 0);
   out("\ttsc\n\tclc\n\tadc\t#%ld\n\tsta\t%s\n", as_immediate_word(pos), regemit[t]);
   if (kind != T_NPOINTER) out("\tstz\t%s+2\n", regemit[t]);
@@ -90,12 +93,12 @@ void copy_pointer_words(const operand &ptr, int kind, int t) {
 // A pointer far up the stack is fetched through X.
 void fetch_far_pointer(operand &o, const IC *p) {
   int kind = pointer_kind_of_dref(o);
+  int t = get_temp(kind == T_NPOINTER ? 2 : 4);
   acc_guard guard(p);
   int64_t pos = stack_position(o, 0);
   bool save_x = x_live() || ic_mentions_reg(p, R_X);
   if (save_x) out("\tstx\t%s\n", regemit[R30]);
   out("\ttsx\n");
-  int t = get_temp(kind == T_NPOINTER ? 2 : 4);
   out("\tlda\t!%ld,x\n\tsta\t%s\n", as_immediate_word(pos) & 0xffff, regemit[t]);
   if (kind != T_NPOINTER) out("\tlda\t!%ld,x\n\tsta\t%s+2\n", as_immediate_word(pos + 2) & 0xffff, regemit[t]);
   if (save_x) out("\tldx\t%s\n", regemit[R30]);
@@ -120,8 +123,8 @@ void pointer_from_memory(operand &o, const IC *p) {
   int kind = pointer_kind_of_dref(o);
   operand ptr = o;
   ptr.flags &= ~DREFOBJ;
-  acc_guard guard(p);
   int t = get_temp(kind == T_NPOINTER ? 2 : 4, kind == T_NPOINTER);
+  acc_guard guard(p);
   if (t == R_X) {
     load_a(ptr, kind, 0);
     out("\ttax\n");
@@ -149,8 +152,8 @@ bool address_consumer(const IC *p, const operand &o) {
 void local_address_to_register(operand &o, const IC *p) {
   int typf = (p->code == IC_ADDI2P || p->code == IC_SUBIFP || p->code == IC_SUBPFP) ? p->typf2 : p->typf;
   int bytes = op_size(typf) > 2 ? 4 : 2;
-  acc_guard guard(p);
   int t = get_temp(bytes);
+  acc_guard guard(p);
   load_address_low(o);
   out("\tsta\t%s\n", regemit[t]);
   if (bytes == 4) out("\tstz\t%s+2\n", regemit[t]);

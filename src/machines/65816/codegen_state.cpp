@@ -75,8 +75,9 @@ bool candidate(int r, int bytes) {
   return true;
 }
 
+// Through Y: A may hold a value that the current IC reads.
 void push_busy(int r, int bytes) {
-  char via = acc_live() ? 'y' : 'a';
+  char via = 'y';
   for (int b = bytes - 2; b >= 0; b -= 2) {
     if (b) out("\tld%c\t%s+%d\n", via, regemit[r], b);
     else out("\tld%c\t%s\n", via, regemit[r]);
