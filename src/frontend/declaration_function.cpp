@@ -308,7 +308,9 @@ void note_parameters() {
 
 void definition_body(var_desc *v, type_desc *ftype) {
   enter_block();
+  bool old_style = last_parameters_old_style() && last_parameter_count() > 0;
   var_desc *result_pointer = function_detail::declare_parameters(ftype);
+  if (old_style) v->flags |= V_OLD_STYLE_PARAMETERS;
   note_parameters();
   for (var_desc *p : parameters) evaluate_parameter_dimensions(p);
   if (c99_mode) declare_func_name(v->identifier);

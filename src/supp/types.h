@@ -93,6 +93,7 @@ enum var_flag : uint64_t {
   V_OTHER_TYPE_ACCESS = 0x800,    // accessed directly with another type
   V_OTHER_TYPE_DREF = 0x1000,     // dereferenced with another target type
   V_REG_PARAMETER = 0x2000,       // parameter arriving in register |reg|
+  V_OLD_STYLE_PARAMETERS = 0x4000, // function defined with a non-empty identifier list
   V_EARLIER_UNIT = 0x8000,        // declared in an earlier translation unit
   V_USED_OBJECT = 0x10000,        // reached by the used-objects marking
   V_INLINE = 0x40000,             // inline definition

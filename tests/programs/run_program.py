@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Builds one test program with kd (-o) and runs the image on ksim:
-run_program.py --bindir DIR PROGRAM.{c,asm}
+run_program.py --bindir DIR [--level N] [--options "KD OPTIONS"] PROGRAM.{c,asm}
 
 Files beside the program give what to expect (all optional):
   NAME.expected  standard output (default: nothing)
@@ -35,6 +35,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bindir", required=True)
     parser.add_argument("--level", help="optimization level given to kd before NAME.opts")
+    parser.add_argument("--options", default="", help="further kd options given after NAME.opts")
     parser.add_argument("program")
     args = parser.parse_args()
     program = args.program
@@ -46,6 +47,7 @@ def main():
     stdin = sidecar(program, ".stdin", binary=True) or b""
     options = (sidecar(program, ".opts") or "").split()
     units = [os.path.join(os.path.dirname(program), u) for u in (sidecar(program, ".units") or "").split()]
+    options += args.options.split()
     if args.level is not None:
         options = [f"-O{args.level}", *options]
     kd = os.path.join(args.bindir, "kd")

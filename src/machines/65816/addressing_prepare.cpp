@@ -26,6 +26,9 @@ bool ic_reads_acc(const IC *p) {
   return false;
 }
 
+// Keeps A across the sequence that makes an operand addressable.  The temporary
+// register is taken before A is pushed: a busy one is pushed itself, and it must
+// come off the stack after A.
 struct acc_guard {
   bool pushed = false;
   explicit acc_guard(const IC *p) {
@@ -123,8 +126,8 @@ void pointer_from_memory(operand &o, const IC *p) {
   int kind = pointer_kind_of_dref(o);
   operand ptr = o;
   ptr.flags &= ~DREFOBJ;
-  acc_guard guard(p);
   int t = get_temp(kind == T_NPOINTER ? 2 : 4, kind == T_NPOINTER);
+  acc_guard guard(p);
   if (t == R_X) {
     load_a(ptr, kind, 0);
     out("\ttax\n");
@@ -152,8 +155,8 @@ bool address_consumer(const IC *p, const operand &o) {
 void local_address_to_register(operand &o, const IC *p) {
   int typf = (p->code == IC_ADDI2P || p->code == IC_SUBIFP || p->code == IC_SUBPFP) ? p->typf2 : p->typf;
   int bytes = op_size(typf) > 2 ? 4 : 2;
-  acc_guard guard(p);
   int t = get_temp(bytes);
+  acc_guard guard(p);
   load_address_low(o);
   out("\tsta\t%s\n", regemit[t]);
   if (bytes == 4) out("\tstz\t%s+2\n", regemit[t]);

@@ -218,8 +218,15 @@ void release_argument_registers() {
 void after_ic() {
   set_a16();
   set_x16();
-  release_temps_after_ic();
-  restore_acc_after_ic();
+  // A saved in a temporary that was itself pushed (no free register) is reloaded
+  // before the temporary gets its own value back; a pushed A comes off last.
+  if (cg.acc_save == SAVE_STACK) {
+    release_temps_after_ic();
+    restore_acc_after_ic();
+  } else {
+    restore_acc_after_ic();
+    release_temps_after_ic();
+  }
 }
 
 // The result already set for the return survives code that runs before the

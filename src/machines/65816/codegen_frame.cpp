@@ -12,6 +12,7 @@ namespace {
 
 bool is_main_with_arguments(const var_desc *v) {
   if (v->storage_class != SC_EXTERN || !v->identifier || std::strcmp(v->identifier, "main") != 0) return false;
+  if (v->flags & V_OLD_STYLE_PARAMETERS) return true;
   const type_desc *t = v->vtyp;
   return t && t->exact && t->exact->count > 1;
 }

@@ -92,15 +92,17 @@ void open_sequence() {
 
 bool ieee_float(int typf) { return tgt.ieee && is_floating(code_of(typf)); }
 
+// Every address is pushed before the first call (the last one used first):
+// the routines may change A, X and Y, which can hold a pointer operand.
 void gen_ieee_arith(IC *p) {
   open_sequence();
+  push_address(p->z, p->typf);
+  push_address(p->q2, p->typf);
   push_address(p->q1, p->typf);
   call_routine("fload", p->typf);
-  push_address(p->q2, p->typf);
   char name[16];
   std::snprintf(name, sizeof name, "f%s", operation_name(p->code));
   call_routine(name, p->typf);
-  push_address(p->z, p->typf);
   call_routine("fstore", p->typf);
   cg.ieee_open = false;
 }
@@ -115,9 +117,9 @@ void gen_ieee_compare(IC *p, IC *branch) {
     set_mirrors_double(0.0);
     store_constant(&q2.val, p->typf);
   }
+  push_address(p->q1, p->typf);
   push_address(q2, p->typf);
   call_routine("fload", p->typf);
-  push_address(p->q1, p->typf);
   call_routine("fcmp", p->typf);
   cg.ieee_open = false;
   int label = branch->typf;
