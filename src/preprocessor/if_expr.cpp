@@ -154,9 +154,9 @@ int precedence(int kind) {
 }
 
 // Parentheses, unary operators and `?:` nest the recursive descent below; like
-// the expression parser, the evaluator stops at 3000 levels before the native
-// stack runs out.
-constexpr int MAX_IF_NESTING = 3000;
+// the expression parser, the evaluator stops at 1500 levels, before the native
+// stack runs out (also in the sanitizer builds, whose frames are larger).
+constexpr int MAX_IF_NESTING = 1500;
 
 struct parser {
   const token_list &t;

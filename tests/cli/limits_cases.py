@@ -31,15 +31,17 @@ N = 100000
 # Parentheses, conditionals and unary chains in expressions stop at this many levels
 # (the parser counts several frames for each, and the sanitizer builds need the room).
 EXPRESSION_LEVELS = 1500
+# The same for #if expressions.
+IF_LEVELS = 1500
 
 LIMITS = [
     # #if expressions
-    deep("#if parentheses", "#if " + "(" * 30000 + "1" + ")" * 30000 + "\n#endif\n" + MAIN, 393, 3000),
-    deep("#if conditionals", "#if " + "1?" * N + "1" + ":1" * N + "\n#endif\n" + MAIN, 393, 3000),
-    deep("#if unary operators", "#if " + "!" * N + "1\n#endif\n" + MAIN, 393, 3000),
-    deep("#if mixed", "#if " + "(1+~(" * 2000 + "1" + "))" * 2000 + "\n#endif\n" + MAIN, 393, 3000),
-    fine("#if just inside", "#if " + "(" * 2999 + "1" + ")" * 2999 + "\n#endif\n"
-         "#if " + "1?" * 2999 + "1" + ":0" * 2999 + "\n#endif\n" + MAIN),
+    deep("#if parentheses", "#if " + "(" * 30000 + "1" + ")" * 30000 + "\n#endif\n" + MAIN, 393, IF_LEVELS),
+    deep("#if conditionals", "#if " + "1?" * N + "1" + ":1" * N + "\n#endif\n" + MAIN, 393, IF_LEVELS),
+    deep("#if unary operators", "#if " + "!" * N + "1\n#endif\n" + MAIN, 393, IF_LEVELS),
+    deep("#if mixed", "#if " + "(1+~(" * 2000 + "1" + "))" * 2000 + "\n#endif\n" + MAIN, 393, IF_LEVELS),
+    fine("#if just inside", "#if " + "(" * (IF_LEVELS - 1) + "1" + ")" * (IF_LEVELS - 1) + "\n#endif\n"
+         "#if " + "1?" * (IF_LEVELS - 1) + "1" + ":0" * (IF_LEVELS - 1) + "\n#endif\n" + MAIN),
     # macro calls nested in arguments
     deep("nested macro arguments", "#define F(x) x\nint a = " + "F(" * 10000 + "1" + ")" * 10000 + ";\n" + MAIN,
          393, 200),
