@@ -69,6 +69,7 @@ struct cg_state {
   std::vector<restore_stub> stubs;
   // Accumulator (and X) put aside for the current IC.
   int acc_save = SAVE_NONE, acc_save_reg = 0;
+  bool acc_save_pair = false;   // the zp save holds X as well
   int x_save_reg = 0;           // zp register holding X for the current IC
   bool preserve_acc_prologue = false;
   int incoming_acc = 0;         // a or a/x holds a parameter at the start (kept)

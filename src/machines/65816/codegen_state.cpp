@@ -306,12 +306,15 @@ bool x_live() {
 
 void save_acc_for_ic() {
   if (acc_live()) {
-    bool pair = (cg.marks[R_AX] & MARK_ALLOCATED) != 0;
+    // X of a live a/x goes along unless the IC itself sets X (a move into
+    // X while A waits): restoring it would undo that move.
+    bool pair = (cg.marks[R_AX] & MARK_ALLOCATED) && !current_touches(R_X);
     int r = get_temp(pair ? 4 : 2);
     out("\tsta\t%s\n", regemit[r]);
     if (pair) out("\tstx\t%s+2\n", regemit[r]);
     cg.acc_save = SAVE_ZP;
     cg.acc_save_reg = r;
+    cg.acc_save_pair = pair;
   }
   if (x_live() && !(cg.marks[R_AX] & MARK_ALLOCATED && cg.acc_save == SAVE_ZP)) {
     int r = get_temp(2);
@@ -326,7 +329,7 @@ void restore_acc_after_ic() {
   switch (cg.acc_save) {
     case SAVE_ZP:
       out("\tlda\t%s\n", regemit[cg.acc_save_reg]);
-      if (cg.marks[R_AX] & MARK_ALLOCATED) out("\tldx\t%s+2\n", regemit[cg.acc_save_reg]);
+      if (cg.acc_save_pair) out("\tldx\t%s+2\n", regemit[cg.acc_save_reg]);
       break;
     case SAVE_STACK: out("\tpla\n"); cg.pushed -= 2; break;
     case SAVE_X: out("\ttxa\n"); break;
@@ -335,6 +338,7 @@ void restore_acc_after_ic() {
   }
   cg.acc_save = SAVE_NONE;
   cg.acc_save_reg = 0;
+  cg.acc_save_pair = false;
 }
 
 void protect_acc_begin(bool &saved) {
