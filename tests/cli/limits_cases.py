@@ -60,6 +60,13 @@ LIMITS = [
     deep("dereferences", in_main("*" * N + "p"), 392, 3000),
     deep("sizeof chain", in_main("sizeof " * N + "x"), 392, 3000),
     deep("assignments", in_main("x=" * N + "x"), 392, 3000),
+    # left-nested operators are no nesting: long chains compile
+    fine("comparison chain", in_main("x" + "==x" * 50000)),
+    fine("mixed comparison chain", in_main("x" + "<x!=x>=x" * 20000)),
+    fine("comparison chain as condition",
+         "int main(void) { int x = 0; if (x" + "<x==x" * 20000 + ") return 1; return 0; }\n"),
+    fine("bitwise and shift chain", in_main("x" + "|x^x&x<<x>>x" * 10000)),
+    fine("comma chain", in_main("(x" + ",x" * 50000 + ")")),
     blocks("nested statements", "int main(void) { int a = 0; " + "if (a) " * N + "; return 0; }\n", 4001),
     blocks("compound statements", "int main(void) {" + "{" * N + "}" * N + "return 0; }\n", 127),
     blocks("struct definitions", "struct s0 {" + "struct {" * N + "int x;" + "} m;" * N + "} v;\n" + MAIN, 127),
