@@ -7,7 +7,7 @@ ASAN    ?= build/asan
 CLANG   ?= build/clang
 CMAKE   ?= cmake
 
-.PHONY: all test test-clang deps configure clean bench fuzz-diff fuzz-deps
+.PHONY: all test test-clang deps configure clean bench fuzz fuzz-diff fuzz-deps
 
 all: deps $(BUILD)/CMakeCache.txt
 	$(CMAKE) --build $(BUILD) -j $(JOBS)
@@ -46,6 +46,16 @@ deps:
 	  if [ "$$(id -u)" = 0 ]; then apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	  else echo "missing packages:$$missing (install them with apt-get)"; exit 1; fi; \
 	fi
+
+# libFuzzer targets (not part of `make test`): built with clang++ into build/fuzz, each
+# run for FUZZ_SECONDS in parallel; corpora and findings in build/fuzz-run/<target>/.
+# FUZZ_TARGETS picks some of them (tests/fuzz/README.md).
+FUZZ_SECONDS ?= 600
+FUZZ_TARGETS ?= pp_fuzz parse_fuzz compile_fuzz kas_fuzz ksim_fuzz
+
+fuzz: all
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_TARGETS="$(FUZZ_TARGETS)" FUZZ_BUILD=$(BUILD)/fuzz FUZZ_OUT=$(BUILD)/fuzz-run \
+	  BINDIR=$(BUILD)/bin JOBS=8 sh tests/fuzz/run.sh
 
 # Differential test against avr-gcc on csmith's random programs (not part of `make test`).
 # FUZZ_SEEDS=FIRST:LAST, FUZZ_LEVELS=0,4, FUZZ_JOBS; failures go to build/csmith/.

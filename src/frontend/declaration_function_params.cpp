@@ -78,6 +78,10 @@ void declare_old_style_name(std::vector<parameter> &list, const char *name, type
 
 // One declaration between `)` and `{`; false when nothing could be read.
 bool old_style_declaration(std::vector<parameter> &list) {
+  if (at_static_assertion()) {
+    static_assertion(false);
+    return true;
+  }
   DeclSpec ds;
   decl_specifiers(ds);
   if (!ds.any_specifier) {
@@ -86,6 +90,7 @@ bool old_style_declaration(std::vector<parameter> &list) {
   }
   if (ds.storage_class && ds.storage_class != SC_REGISTER) error(MSG_PARAMETER_STORAGE_CLASS);
   if (ds.reg) error(MSG_REG_IN_OLD_STYLE);
+  bool named = false;
   if (at_kind(tok_semicolon)) {
     error(MSG_NO_DECLARATOR);
   } else {
@@ -96,6 +101,7 @@ bool old_style_declaration(std::vector<parameter> &list) {
         error(MSG_NO_DECLARATOR);
         freetyp(t);
       } else {
+        named = true;
         declare_old_style_name(list, name, t, ds);
       }
       if (!accept(tok_comma)) break;
@@ -103,10 +109,11 @@ bool old_style_declaration(std::vector<parameter> &list) {
   }
   freetyp(ds.type);
   // Without its `;` the declaration still ends here when what follows is
-  // the next declaration or the body; anything else is an error.
+  // the next declaration or the body; anything else is an error.  A name
+  // that neither specifiers nor a declarator took would be read again.
   if (accept(tok_semicolon)) return true;
   error(54);
-  if (at_kind(tok_lbrace) || at_identifier()) return true;
+  if (at_kind(tok_lbrace) || (at_identifier() && (ds.any_specifier || named))) return true;
   error(MSG_NO_DECLARATION_SPECIFIERS);
   return false;
 }

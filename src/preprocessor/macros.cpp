@@ -8,6 +8,34 @@
 
 namespace {
 
+// A text in a macro body ends with a zero byte; zero bytes of the text itself
+// (a stray NUL in the source line) are written as ESC 1, ESC as ESC 2.
+constexpr char BODY_ESCAPE = '\1';
+
+void append_body_text(std::string &body, const std::string &text) {
+  for (char c : text) {
+    if (c == '\0' || c == BODY_ESCAPE) {
+      body += BODY_ESCAPE;
+      body += c == '\0' ? '\1' : '\2';
+    } else {
+      body += c;
+    }
+  }
+  body += '\0';
+}
+
+// Reads the text that starts at `i`; returns the index after its end.
+size_t read_body_text(const std::string &body, size_t i, std::string &text) {
+  for (; i < body.size() && body[i] != '\0'; i++) {
+    if (body[i] == BODY_ESCAPE && i + 1 < body.size()) {
+      text += body[++i] == '\1' ? '\0' : BODY_ESCAPE;
+    } else {
+      text += body[i];
+    }
+  }
+  return i + 1;
+}
+
 constexpr int MACRO_BUCKETS = 16384;
 constexpr int ISO_PARAMETER_LIMIT = 127;
 constexpr int MAX_PARAMETERS = 253;
@@ -175,10 +203,7 @@ bool build_body(const token_list &tk, size_t i, macro &m, int64_t line) {
       }
     }
     m.body += static_cast<char>(t.kind);
-    if (kind_has_text(t.kind)) {
-      m.body += t.text;
-      m.body += '\0';
-    }
+    if (kind_has_text(t.kind)) append_body_text(m.body, t.text);
   }
   return true;
 }
@@ -334,9 +359,7 @@ token_list decode_body(const macro &m) {
     if (kind == tok_macro_arg) {
       t.text = std::string(1, b[i++]);  // the parameter index
     } else if (kind_has_text(kind)) {
-      size_t end = b.find('\0', i);
-      t.text = b.substr(i, end - i);
-      i = end + 1;
+      i = read_body_text(b, i, t.text);
     }
     out.push_back(std::move(t));
   }

@@ -28,6 +28,9 @@ def in_main(expression, declarations="int x = 0, *p = 0;"):
 
 
 N = 100000
+# Parentheses, conditionals and unary chains in expressions stop at this many levels
+# (the parser counts several frames for each, and the sanitizer builds need the room).
+EXPRESSION_LEVELS = 1500
 
 LIMITS = [
     # #if expressions
@@ -50,16 +53,16 @@ LIMITS = [
          + MAIN, 392, 3000),
     fine("declarators just inside", "int x" + "[1]" * 2999 + ";\nint " + "*" * 2999 + "p;\nint "
          + "(" * N + "y" + ")" * N + ";\n"
-         + in_main("sizeof x + (&x" + "[0]" * 2998 + " != 0) + (" + "*" * 2999 + "p != 0)", "")),
+         + in_main("sizeof x + (&x" + "[0]" * 1000 + " != 0) + (" + "*" * 1000 + "p != 0)", "")),
     # expressions and statements
-    deep("parentheses", in_main("(" * N + "x" + ")" * N), 392, 3000),
-    deep("conditionals", in_main("x?" * N + "x" + ":x" * N), 392, 3000),
-    deep("casts", in_main("(int)" * N + "x"), 392, 3000),
-    deep("negations", in_main("- " * N + "x"), 392, 3000),
-    deep("logical nots", in_main("!" * N + "x"), 392, 3000),
-    deep("dereferences", in_main("*" * N + "p"), 392, 3000),
-    deep("sizeof chain", in_main("sizeof " * N + "x"), 392, 3000),
-    deep("assignments", in_main("x=" * N + "x"), 392, 3000),
+    deep("parentheses", in_main("(" * N + "x" + ")" * N), 392, EXPRESSION_LEVELS),
+    deep("conditionals", in_main("x?" * N + "x" + ":x" * N), 392, EXPRESSION_LEVELS),
+    deep("casts", in_main("(int)" * N + "x"), 392, EXPRESSION_LEVELS),
+    deep("negations", in_main("- " * N + "x"), 392, EXPRESSION_LEVELS),
+    deep("logical nots", in_main("!" * N + "x"), 392, EXPRESSION_LEVELS),
+    deep("dereferences", in_main("*" * N + "p"), 392, EXPRESSION_LEVELS),
+    deep("sizeof chain", in_main("sizeof " * N + "x"), 392, EXPRESSION_LEVELS),
+    deep("assignments", in_main("x=" * N + "x"), 392, EXPRESSION_LEVELS),
     # left-nested operators are no nesting: long chains compile
     fine("comparison chain", in_main("x" + "==x" * 50000)),
     fine("mixed comparison chain", in_main("x" + "<x!=x>=x" * 20000)),
