@@ -61,11 +61,12 @@ bool fits(const operand &c, int ctype, int narrow) {
   return v.s >= target_min[code] && v.s <= target_max[code];
 }
 
-void lower_comparison(ExprNode *n, int true_label, int false_label) {
+bool is_comparison(int kind) { return kind >= IC_EQ && kind <= IC_GE; }
+
+// The comparison n, whose operands have been lowered, branching to the labels.
+void compare_lowered(ExprNode *n, int true_label, int false_label) {
   ExprNode *l = n->left, *r = n->right;
   int kind = n->kind;
-  lower_expr(l, 0, 0);
-  lower_expr(r, 0, 0);
   if (is_constant_operand(l->o) && !is_constant_operand(r->o)) {
     ExprNode *t = l;
     l = r;
@@ -122,6 +123,25 @@ void lower_comparison(ExprNode *n, int true_label, int false_label) {
     append_branch(branch, true_label);
   }
   append_branch(IC_BRA, false_label);
+}
+
+// Comparisons nest to the left (a == b == c, a < b != c): the spine of left
+// operands is lowered bottom-up, each inner comparison becoming 0 or 1, so a
+// long chain does not recurse once for each of its operators.
+void lower_comparison(ExprNode *n, int true_label, int false_label) {
+  std::vector<ExprNode *> spine;
+  for (ExprNode *x = n->left; is_comparison(x->kind); x = x->left) spine.push_back(x);
+  lower_expr(spine.empty() ? n->left : spine.back()->left, 0, 0);
+  for (size_t i = spine.size(); i-- > 0;) {
+    ExprNode *x = spine[i];
+    lower_expr(x->right, 0, 0);
+    int t = new_label(), f = new_label(), end = new_label();
+    compare_lowered(x, t, f);
+    gen_label(f);
+    x->o = zero_or_one(t, end, T_INT);
+  }
+  lower_expr(n->right, 0, 0);
+  compare_lowered(n, true_label, false_label);
 }
 
 // a && b && c (or a || b || c), left-deep: each left operand decides on its

@@ -19,6 +19,21 @@ using alias_detail::points_to_sets;
 namespace {
 
 constexpr int MAX_CYCLES = 50;   // the sets grow monotonically; this is a guard only
+// Every block keeps a set for each variable, of a bit for each variable: a
+// function with thousands of variables and blocks (a long chain of comparisons)
+// would need gigabytes, and the optimizer runs the analysis again and again.
+// Beyond these sizes (the sets of one walk if all were known, and the bytes
+// allocated in all walks) the aliasing stays conservative; real functions stay
+// far below both.
+constexpr size_t MAX_WALK_BYTES = size_t(64) << 20;
+constexpr size_t MAX_HEAP_BYTES = size_t(256) << 20;
+
+bool sets_too_large(const flowgraph *graph) {
+  size_t blocks = 0;
+  for (const flowgraph *b = graph; b; b = b->fallthrough) blocks++;
+  size_t per_block = 2 * size_t(av_state.var_count) * size_t(av_state.set_size);
+  return per_block && blocks > MAX_WALK_BYTES / per_block;
+}
 
 bool tracing() { return debug_mask & 1024; }
 
@@ -359,10 +374,13 @@ namespace alias_detail {
 
 bool points_to_analysis(flowgraph *graph) {
   heap_bytes = 0;
+  if (sets_too_large(graph)) return false;
   for (int cycle = 0; cycle < MAX_CYCLES; cycle++) {
     if (tracing()) std::printf("create_alias pass\n");
     bool changed = false, complete = true;
-    for (flowgraph *b = graph; b; b = b->fallthrough) changed |= walk_block(graph, b, false, &complete);
+    for (flowgraph *b = graph; b && heap_bytes <= MAX_HEAP_BYTES; b = b->fallthrough)
+      changed |= walk_block(graph, b, false, &complete);
+    if (heap_bytes > MAX_HEAP_BYTES) break;
     if (!changed) {
       // One more walk with the settled sets fills the call targets.
       for (flowgraph *b = graph; b; b = b->fallthrough) walk_block(graph, b, true, &complete);

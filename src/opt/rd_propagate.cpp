@@ -255,6 +255,11 @@ int try_definitions(const request &r, bool global, const bvtype *reaching) {
   agreed_value a;
   bool any = false;
   for (unsigned d = 1; d <= rd_state.dcount; d++) {
+    // A variable has few of all the definitions: skip the empty words of its set.
+    if (!defs[d / BVBITS]) {
+      d = (d / BVBITS + 1) * BVBITS - 1;
+      continue;
+    }
     if (!bvtest(defs, d) || !(bvtest(reaching, d) || bvtest(reaching, unsure(d)))) continue;
     any = true;
     if (!scan_definition(r, a, d, reaching)) return 0;

@@ -716,4 +716,40 @@ TEST_F(Lower, LongChainsLowerWithoutDeepRecursion) {
   EXPECT_EQ(count(IC_TEST), 50001);
 }
 
+// Comparisons nest to the left too: each inner one becomes 0 or 1 that the next
+// compares, whether the chain is a value or a condition.
+TEST_F(Lower, LongComparisonChainsLowerWithoutDeepRecursion) {
+  optflags = OPT_ON;
+  const char *const operators[][2] = {{"==", "=="}, {"!=", "!="}, {"<", "<"}, {"<=", ">="}, {"==", "<"}, {"!=", ">"}};
+  for (const auto &ops : operators) {
+    std::string chain = "a";
+    for (int i = 0; i < 50000; ++i) chain += std::string(ops[i % 2]) + "b";
+    for (bool as_condition : {false, true}) {
+      first_ic = last_ic = nullptr;
+      if (as_condition) lower(chain, new_label(), new_label());
+      else lower(chain);
+      EXPECT_EQ(count(IC_COMPARE), 50000) << ops[0] << ops[1] << " as condition " << as_condition;
+      free_IC(first_ic);
+    }
+  }
+  first_ic = last_ic = nullptr;
+}
+
+TEST_F(Lower, LongBitwiseAndShiftChainsLowerWithoutDeepRecursion) {
+  optflags = OPT_ON;
+  const struct {
+    const char *op;
+    int code;
+  } operators[] = {{"|", IC_OR}, {"^", IC_EOR}, {"&", IC_AND}, {"<<", IC_LSL}, {">>", IC_LSR}};
+  for (const auto &o : operators) {
+    std::string chain = "a";
+    for (int i = 0; i < 50000; ++i) chain += std::string(o.op) + "b";
+    first_ic = last_ic = nullptr;
+    lower(chain);
+    EXPECT_EQ(count(o.code), 50000) << o.op;
+    free_IC(first_ic);
+  }
+  first_ic = last_ic = nullptr;
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ic_fixture.h"
 #include "opt/alias.h"
@@ -198,6 +199,29 @@ TEST_F(Analyses, APointerChangedInALoopPointsToEitherObject) {
   move(address(y), var(p), T_NPOINTER);
   ic(IC_TEST, T_INT, var(n), none(), none());
   branch(IC_BNE, 1);
+  num_vars();
+  graph = construct_flowgraph();
+  create_alias(graph, OPT_POINTS_TO);
+  EXPECT_EQ(changes(store), (names_t{"*p", "x", "y"}));
+}
+
+// Thousands of variables in many blocks would make the sets of every block
+// enormous: the analysis is skipped and the lists stay conservative.
+TEST_F(Analyses, PointsToGivesUpOnFunctionsWithHugeSets) {
+  var_desc *x = local("x"), *y = local("y"), *p = local_pointer("p"), *n = local("n");
+  move(address(x), var(p), T_NPOINTER);
+  move(address(y), var(local_pointer("q")), T_NPOINTER);
+  std::vector<std::string> names(4000);
+  for (size_t i = 0; i < names.size(); i++) {
+    names[i] = "v" + std::to_string(i);
+    move(c(0), var(local(names[i].c_str())));
+    if (i % 50 == 0) {
+      ic(IC_TEST, T_INT, var(n), none(), none());
+      branch(IC_BNE, int(i) + 1);
+      label(int(i) + 1);
+    }
+  }
+  IC *store = move(c(1), dref(p));
   num_vars();
   graph = construct_flowgraph();
   create_alias(graph, OPT_POINTS_TO);
