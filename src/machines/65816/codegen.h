@@ -134,6 +134,7 @@ void long_branch(const char *mnemonic, int label);   // also for targets beyond 
 // btmp register).  Never one that the IC mentions.  Pushed and restored
 // after the IC when only busy registers are left.
 int get_temp(int bytes, bool allow_x = false);
+bool claim_x_temp();
 void release_temps_after_ic();
 
 // ---- accumulator protocol ---------------------------------------------------------

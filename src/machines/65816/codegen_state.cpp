@@ -276,6 +276,16 @@ int get_temp(int bytes, bool allow_x) {
   CG_FAIL();
 }
 
+// X as a temporary of the current IC: free, or saved for the IC and reloaded after it.
+bool claim_x_temp() {
+  if (touched(R_X) || (cg.current && ic_reads_reg(cg.current, R_X))) return false;
+  bool saved = cg.x_save_reg != 0 || ((cg.marks[R_AX] & MARK_ALLOCATED) && cg.acc_save == SAVE_ZP);
+  bool busy = allocated(R_X) || (cg.marks[R_AX] & MARK_ALLOCATED);
+  if (busy && !saved) return false;
+  cg.marks[R_X] |= MARK_TEMP;
+  return true;
+}
+
 void release_temps_after_ic() {
   pull_pushed();
   for (int r = 1; r <= MAXR; r++) cg.marks[r] &= ~(MARK_TEMP | MARK_PUSHED);
