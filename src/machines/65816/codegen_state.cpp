@@ -93,7 +93,9 @@ void push_busy(int r, int bytes) {
 
 void pull_pushed() {
   if (pushed_words.empty()) return;
-  bool keep = acc_live() || (cg.current && present(cg.current->z) && operand_uses_reg(cg.current->z, R_A));
+  // A keeps the IC's result, also the return value just set.
+  bool sets_return = cg.current && cg.current->code == IC_SETRETURN;
+  bool keep = acc_live() || sets_return || (cg.current && present(cg.current->z) && operand_uses_reg(cg.current->z, R_A));
   if (keep) out("\ttay\n");
   for (size_t i = pushed_words.size(); i-- > 0;) {
     out("\tpla\n");
