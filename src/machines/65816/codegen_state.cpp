@@ -278,6 +278,12 @@ int get_temp(int bytes, bool allow_x) {
   CG_FAIL();
 }
 
+std::vector<int> pushed_for_ic() {
+  std::vector<int> words;
+  for (const pushed_word &w : pushed_words) words.push_back(w.reg * 2 + w.byte / 2);
+  return words;
+}
+
 // X as a temporary of the current IC: free, or saved for the IC and reloaded after it.
 bool claim_x_temp() {
   if (touched(R_X) || (cg.current && ic_reads_reg(cg.current, R_X))) return false;
