@@ -63,10 +63,22 @@ bool far_up_the_stack(const operand &o, int64_t size) {
   return pos < 0 || pos > 255 - size;
 }
 
+// A push of a far local must not borrow a busy register: the borrowed register
+// would come off the stack above the pushed words.
+bool push_through_x(const IC *p, int kind) {
+  return p->code == IC_PUSH && kind == T_NPOINTER && claim_x_temp();
+}
+
 // The address of a far local goes into a temporary; the operand becomes a
 // dereference of it.
 void address_far_local(operand &o, const IC *p) {
   int kind = model_pointer_kind();
+  if (push_through_x(p, kind)) {
+    acc_guard guard(p);
+    out("\ttsc\n\tclc\n\tadc\t#%ld\n\ttax\n", as_immediate_word(stack_position(o, 0)));
+    o = dref_of_register(R_X, kind);
+    return;
+  }
   // Taken before the accumulator is pushed: a busy register pushed for the
   // temporary is pulled after the IC, so its push must lie below the guard's.
   int t = get_temp(kind == T_NPOINTER ? 2 : 4);
@@ -95,6 +107,12 @@ void copy_pointer_words(const operand &ptr, int kind, int t) {
 // A pointer far up the stack is fetched through X.
 void fetch_far_pointer(operand &o, const IC *p) {
   int kind = pointer_kind_of_dref(o);
+  if (push_through_x(p, kind)) {
+    acc_guard guard(p);
+    out("\ttsx\n\tlda\t!%ld,x\n\ttax\n", as_immediate_word(stack_position(o, 0)) & 0xffff);
+    o = dref_of_register(R_X, kind);
+    return;
+  }
   int t = get_temp(kind == T_NPOINTER ? 2 : 4);  // before the guard, as above
   acc_guard guard(p);
   int64_t pos = stack_position(o, 0);

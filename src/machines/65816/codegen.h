@@ -38,6 +38,7 @@ struct restore_stub {
   int kind;         // 0: restore of the save slot then bra; 1: jmp [reg]
   int save_kind;    // save slot to restore (kind 0)
   int save_reg;
+  std::vector<int> pulls;  // registers pushed for the IC (reg * 2 + byte / 2), pulled last first
 };
 
 // Per-function state; cleared at the start of each pass except the fields
@@ -135,6 +136,8 @@ void long_branch(const char *mnemonic, int label);   // also for targets beyond 
 // btmp register).  Never one that the IC mentions.  Pushed and restored
 // after the IC when only busy registers are left.
 int get_temp(int bytes, bool allow_x = false);
+bool claim_x_temp();
+std::vector<int> pushed_for_ic();
 void release_temps_after_ic();
 
 // ---- accumulator protocol ---------------------------------------------------------

@@ -156,7 +156,7 @@ void gen_call(IC *p) {
     if (tgt.msfp4 && named(v, "__cmpsflt32")) float_flags = true;
   } else {
     int r = call_pointer_register(p->q1);
-    restore_stub s{new_code_label(), 0, 1, 0, r};
+    restore_stub s{new_code_label(), 0, 1, 0, r, {}};
     cg.stubs.push_back(s);
     out("\t%s\tl%d\n", tgt.call_mnemonic, s.label);
   }

@@ -173,12 +173,15 @@ void flag_branches(const branch_plan &b) {
 
 }  // namespace
 
+// Registers borrowed for the comparison come back off the stack on the taken
+// path too, in a stub (pulling them on the way would change the flags).
 void conditional_branch(const char *mn, int label) {
-  if (!acc_saved_on_stack) {
+  std::vector<int> pulls = pushed_for_ic();
+  if (!acc_saved_on_stack && pulls.empty()) {
     branch_to(mn, label);
     return;
   }
-  restore_stub s{new_code_label(), label, 0, SAVE_STACK, 0};
+  restore_stub s{new_code_label(), label, 0, acc_saved_on_stack ? SAVE_STACK : SAVE_NONE, 0, pulls};
   cg.stubs.push_back(s);
   long_branch(mn, s.label);
 }

@@ -72,7 +72,16 @@ void write_stubs() {
       out("\tjmp\t[%s]\n", regemit[s.save_reg]);
       continue;
     }
-    if (s.save_kind == SAVE_STACK) out("\tpla\n");
+    if (!s.pulls.empty()) {
+      // A pushed after the borrowed registers waits in Y while they come back.
+      if (s.save_kind == SAVE_STACK) out("\tply\n");
+      for (size_t i = s.pulls.size(); i-- > 0;) {
+        int reg = s.pulls[i] / 2, byte = (s.pulls[i] % 2) * 2;
+        if (byte) out("\tpla\n\tsta\t%s+%d\n", regemit[reg], byte);
+        else out("\tpla\n\tsta\t%s\n", regemit[reg]);
+      }
+      if (s.save_kind == SAVE_STACK) out("\ttya\n");
+    } else if (s.save_kind == SAVE_STACK) out("\tpla\n");
     else if (s.save_kind == SAVE_X) out("\ttxa\n");
     else if (s.save_kind == SAVE_Y) out("\ttya\n");
     else if (s.save_kind == SAVE_ZP) out("\tlda\t%s\n", regemit[s.save_reg]);

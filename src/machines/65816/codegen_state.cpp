@@ -93,7 +93,9 @@ void push_busy(int r, int bytes) {
 
 void pull_pushed() {
   if (pushed_words.empty()) return;
-  bool keep = acc_live() || (cg.current && present(cg.current->z) && operand_uses_reg(cg.current->z, R_A));
+  // A keeps the IC's result, also the return value just set.
+  bool sets_return = cg.current && cg.current->code == IC_SETRETURN;
+  bool keep = acc_live() || sets_return || (cg.current && present(cg.current->z) && operand_uses_reg(cg.current->z, R_A));
   if (keep) out("\ttay\n");
   for (size_t i = pushed_words.size(); i-- > 0;) {
     out("\tpla\n");
@@ -274,6 +276,22 @@ int get_temp(int bytes, bool allow_x) {
   }
   if (cg.current) print_IC(stdout, cg.current);
   CG_FAIL();
+}
+
+std::vector<int> pushed_for_ic() {
+  std::vector<int> words;
+  for (const pushed_word &w : pushed_words) words.push_back(w.reg * 2 + w.byte / 2);
+  return words;
+}
+
+// X as a temporary of the current IC: free, or saved for the IC and reloaded after it.
+bool claim_x_temp() {
+  if (touched(R_X) || (cg.current && ic_reads_reg(cg.current, R_X))) return false;
+  bool saved = cg.x_save_reg != 0 || ((cg.marks[R_AX] & MARK_ALLOCATED) && cg.acc_save == SAVE_ZP);
+  bool busy = allocated(R_X) || (cg.marks[R_AX] & MARK_ALLOCATED);
+  if (busy && !saved) return false;
+  cg.marks[R_X] |= MARK_TEMP;
+  return true;
 }
 
 void release_temps_after_ic() {

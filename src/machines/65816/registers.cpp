@@ -68,16 +68,20 @@ int last_volatile_zp() {
 // r28-r31 are the code generator's private temporaries: always scratch and reserved.
 bool private_zp(int k) { return k >= 28; }
 
+// r26/r27 hold the frame pointer of functions with variable-length arrays, which
+// must survive their calls: they are kept by every callee whatever volatile-regs says.
+bool frame_pointer_zp(int k) { return k == 26 || k == 27; }
+
 void setup_zero_page(int last_volatile) {
   for (int k = 0; k < ZP_REGS; k++) {
     int r = zp_reg(k);
     const char *name = make_name(r, "r%d", k);
-    int scratch = k <= last_volatile || private_zp(k);
+    int scratch = (k <= last_volatile && !frame_pointer_zp(k)) || private_zp(k);
     set_register(r, name, name, 2, T_INT, scratch, private_zp(k) ? 1 : 0);
   }
   for (int k = 0; k < ZP_REGS / 2; k++) {
     int r = zp_pair(k), low = zp_reg(2 * k), high = zp_reg(2 * k + 1);
-    int scratch = 2 * k + 1 <= last_volatile;
+    int scratch = 2 * k + 1 <= last_volatile && !frame_pointer_zp(2 * k);
     if (2 * k == 28) scratch = 0;  // r28/r29
     if (2 * k == 30) scratch = 1;  // r30/r31
     set_register(r, make_pair_name(r, low, high), regemit[low], 4, T_FLOAT, scratch,

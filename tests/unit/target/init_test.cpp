@@ -189,12 +189,14 @@ TEST_F(Init, VolatileRegs) {
   for (row r : {row{0, 31}, row{16, 15}, row{32, -1}, row{20, 11}}) {
     start_target({{"volatile-regs", r.n}});
     for (int k = 0; k < 32; k++)
-      EXPECT_EQ(regscratch[8 + k], k <= r.last_scratch || k >= 28 ? 1 : 0) << r.n << " r" << k;
+      EXPECT_EQ(regscratch[8 + k], (k <= r.last_scratch && k != 26 && k != 27) || k >= 28 ? 1 : 0)
+          << r.n << " r" << k;
     EXPECT_EQ(regscratch[54], 0) << "r28/r29, n=" << r.n;
     EXPECT_EQ(regscratch[55], 1) << "r30/r31, n=" << r.n;
   }
   start_target({{"volatile-regs", 0}});
-  EXPECT_EQ(regscratch[53], 1);  // r26/r27
+  EXPECT_EQ(regscratch[53], 0);  // r26/r27: the frame pointer survives calls
+  EXPECT_EQ(regscratch[52], 1);  // r24/r25
   start_target({{"volatile-regs", 20}});
   EXPECT_EQ(regscratch[45], 1);  // r10/r11
   EXPECT_EQ(regscratch[46], 0);  // r12/r13
