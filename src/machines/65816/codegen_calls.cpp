@@ -202,7 +202,10 @@ void gen_set_return(IC *p) {
   // does not change: the result register is one it changes.
   note_used(r);
   int size = op_size(p->typf);
-  move_value(p->q1, register_operand(r), p->typf, size);
+  // A variable kept in the result register is already in place (its operand
+  // also names the variable, so it does not compare equal to the register).
+  bool in_place = (p->q1.flags & OP_REG) && !(p->q1.flags & DREFOBJ) && p->q1.reg == r;
+  if (!in_place) move_value(p->q1, register_operand(r), p->typf, size);
   cg.result_live = true;
   cg.result_parked = false;
 }

@@ -302,12 +302,15 @@ void release_temps_after_ic() {
 // ---- accumulator protocol -----------------------------------------------------------
 namespace {
 
-// The IC reads or writes the register itself, or the value returned in it.
+// The IC replaces the register's value: it writes the register as its
+// target, or it passes values in the return register. An IC that only reads
+// the register leaves a value that is still wanted after it.
 bool current_touches(int r) {
   const IC *p = cg.current;
   if (!p) return false;
   if (p->code == IC_SETRETURN || p->code == IC_GETRETURN || p->code == IC_CALL) return true;
-  return ic_mentions_reg(p, r);
+  const operand &z = p->z;
+  return (z.flags & OP_REG) && !(z.flags & DREFOBJ) && operand_uses_reg(z, r);
 }
 
 }  // namespace

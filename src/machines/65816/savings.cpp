@@ -181,11 +181,20 @@ bool has_zpage_attribute(const operand *o) {
   return has(o, OP_VAR) && o->v && (target_attributes_of(o->v) & TA_ZPAGE);
 }
 
+// IEEE floating arithmetic and comparisons pass their operands by address,
+// which a and a/x do not have; only moves can reach a value kept there.
+bool needs_addressable_float(const IC *p, int r) {
+  if (r != R_A && r != R_AX) return false;
+  if (!tgt.ieee || !is_floating(code_of(p->typf))) return false;
+  return p->code != IC_MOVE && p->code != IC_PUSH && p->code != IC_SETRETURN && p->code != IC_GETRETURN;
+}
+
 }  // namespace
 
 int32_t register_savings(const IC *p, int r, const operand *o) {
   if (!p || !o) return IMPOSSIBLE;
   if (has_zpage_attribute(o)) return 0;
+  if (needs_addressable_float(p, r)) return IMPOSSIBLE;
   savings_case s{p, r, o, base_value(o)};
   if (has(o, OP_CONSTVAR)) return const_var_savings(s);
   if (r == R_X) return x_savings(s);
