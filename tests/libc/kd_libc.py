@@ -49,8 +49,12 @@ OPTION_CASES = [
 ]
 
 
+# A kd --run of a program that never ends fails the test instead of hanging it.
+RUN_TIMEOUT = 300
+
+
 def run(argv, cwd):
-    return subprocess.run(argv, cwd=cwd, capture_output=True, text=True)
+    return subprocess.run(argv, cwd=cwd, capture_output=True, text=True, timeout=RUN_TIMEOUT)
 
 
 def make_tools(bindir, work):

@@ -45,8 +45,13 @@ TABLE = [
 ]
 
 
+# A kd --run of a program that never ends fails the test instead of hanging it.
+RUN_TIMEOUT = 300
+
+
 def run(argv, cwd, env=None):
-    return subprocess.run(argv, cwd=cwd, capture_output=True, text=True, env=env)
+    return subprocess.run(argv, cwd=cwd, capture_output=True, text=True, env=env,
+                          timeout=RUN_TIMEOUT)
 
 
 def check_table(kd, work, failures):
