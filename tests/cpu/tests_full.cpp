@@ -242,7 +242,7 @@ int main(int argc, char **argv) {
     }
     std::ifstream file(argv[1], std::ios::binary);
     if (!file) {
-        std::fprintf(stderr, "cpu.tests_full: missing %s (the shared CPU vectors; set KELP_SHARED_DIR)\n", argv[1]);
+        std::fprintf(stderr, "cpu.tests_full: missing %s (the CPU vectors of tests/cpu/vectors)\n", argv[1]);
         return 1;
     }
     std::stringstream text;

@@ -36,7 +36,7 @@ struct reference_row {
 // (mnemonic, mode) -> row, from the table of opcodes.md.
 std::map<std::pair<std::string, std::string>, reference_row> load_reference() {
     std::map<std::pair<std::string, std::string>, reference_row> rows;
-    std::istringstream in(read_file(KELP_SHARED_DIR "/cpu65816/opcodes.md"));
+    std::istringstream in(read_file(KELP_CPU_VECTORS "/opcodes.md"));
     std::regex row(R"(^\| ([0-9A-F]{2}) \| (\w+) \| ([^|]+?) \| [^|]* \| ([^|]+?) \|)");
     std::string line;
     while (std::getline(in, line)) {
@@ -108,7 +108,7 @@ struct vector_case {
 };
 
 std::vector<vector_case> load_vectors() {
-    std::string text = read_file(KELP_SHARED_DIR "/cpu65816/tests-full.json");
+    std::string text = read_file(KELP_CPU_VECTORS "/tests-full.json");
     json_lite::value root;
     json_lite::reader r(text);
     EXPECT_TRUE(r.parse(root));
