@@ -4,41 +4,7 @@
    and folded arithmetic gives the bits the runtime computes. Floating values are
    compared bit for bit, so no floating comparison is involved. */
 #include <float.h>
-#include <stdint.h>
-
-#include "print_helpers.h"
-
-static int failures;
-
-static void check(const char *what, int ok)
-{
-    if (!ok) {
-        print_str("FAIL ");
-        print_str(what);
-        putchar('\n');
-        failures++;
-    }
-}
-
-static int same_float(float a, float b)
-{
-    union { float f; uint32_t u; } x, y;
-    x.f = a;
-    y.f = b;
-    return x.u == y.u;
-}
-
-static int same_double(double a, double b)
-{
-    union { double d; unsigned char c[sizeof(double)]; } x, y;
-    unsigned i;
-    x.d = a;
-    y.d = b;
-    for (i = 0; i < sizeof(double); i++)
-        if (x.c[i] != y.c[i])
-            return 0;
-    return 1;
-}
+#include "float_bits.h"
 
 double g = 3.141592;
 float gf = 3.141592f;

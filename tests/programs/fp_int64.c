@@ -3,42 +3,7 @@
    values beyond the mantissa, truncation toward zero and saturation. The operands are
    volatile, so that the conversions happen at run time; the same conversions of
    constants are folded by the compiler and must give the same values. */
-#include <stdint.h>
-
-#include "print_helpers.h"
-
-static int failures;
-
-static void check(const char *what, int ok)
-{
-    if (!ok) {
-        print_str("FAIL ");
-        print_str(what);
-        putchar('\n');
-        failures++;
-    }
-}
-
-/* Floating results are compared bit for bit (no floating comparison involved). */
-static int same_float(float a, float b)
-{
-    union { float f; uint32_t u; } x, y;
-    x.f = a;
-    y.f = b;
-    return x.u == y.u;
-}
-
-static int same_double(double a, double b)
-{
-    union { double d; unsigned char c[sizeof(double)]; } x, y;
-    unsigned i;
-    x.d = a;
-    y.d = b;
-    for (i = 0; i < sizeof(double); i++)
-        if (x.c[i] != y.c[i])
-            return 0;
-    return 1;
-}
+#include "float_bits.h"
 
 static volatile long long sv[] = {0, 1, -1, 8388607, -8388608, 1099511627776LL,
                                   -4611686018427387904LL, (-9223372036854775807LL - 1)};
