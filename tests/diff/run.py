@@ -37,6 +37,8 @@ CONFIGS = {
     'O2-huge': ['-O2', '-mhuge'],
     'O0-sc': ['-O0', '-sc'],
     'O2-sc': ['-O2', '-sc'],
+    'O4': ['-O4'],
+    'O4-tiny-sc': ['-O4', '-mtiny', '-sc'],
 }
 
 
