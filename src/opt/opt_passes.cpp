@@ -12,6 +12,7 @@
 #include "opt/av.h"
 #include "opt/cse.h"
 #include "opt/flow.h"
+#include "opt/loop.h"
 #include "opt/opt.h"
 #include "opt/rd.h"
 #include "opt/simplify.h"
@@ -127,7 +128,7 @@ void common_subexpressions(const pass_loop_state &s) {
 void loop_optimizations(pass_loop_state &s) {
   if (!(s.mask & OPT_GLOBAL) || !(s.mask & OPT_LOOPS)) return;
   if (!no_eff_ics) mark_effective_ics(first_ic);
-  // loop module: loop optimizations.
+  opt_state.pass_changes |= loop_optimizations(s.graph, s.mask);
   rebuild_graph(s);
 }
 

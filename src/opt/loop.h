@@ -1,0 +1,56 @@
+// Loop optimizations: loop detection with loop headers and footers, the
+// pass-time driver, loop-invariant code motion, strength reduction of
+// induction variables, unrolling, and the shortening of induction variables
+// to narrower types.
+#pragma once
+#include <cstdint>
+
+#include "opt/flow.h"
+
+struct IC;
+struct var_desc;
+
+// Index of a block that create_loop_headers inserted before a loop head (the
+// per-loop register allocation starts a region at each of them).
+constexpr int LOOP_HEADER_INDEX = -1;
+
+// Finds the loops of the graph and records each loop's last block in its
+// head's loop_last; returns the number of loops.  Mode 1 (the final stage)
+// also requires that every branch out of a loop goes to the block after it
+// or to the return label.
+int loop_detection(flowgraph *graph, int mode);
+// Insert a header block before every loop head (all entries from outside go
+// to it) and a footer block after every loop's last block (exits to the
+// following block go to it).  They return the changed graph.
+flowgraph *create_loop_headers(flowgraph *graph, int mode);
+flowgraph *create_loop_footers(flowgraph *graph, int mode);
+// The loop optimizations of one pass (step 11 of the pass loop, with
+// OPT_GLOBAL and OPT_LOOPS); returns the OR of the changes (bit 1) for the
+// pass change word.  `mask` is the function's optimization mask; `graph`
+// is updated when a block is inserted before the first one.
+uint32_t loop_optimizations(flowgraph *&graph, int64_t mask);
+
+// ---- shared by the loop files (not for other modules) ------------------------------
+namespace loop_detail {
+
+bool tracing();  // debug 1024
+
+// One loop as the driver hands it to the per-loop steps: the blocks from
+// head to last in fallthrough order, entered only through the header that
+// falls through into the head.
+struct loop_range {
+  flowgraph *header;
+  flowgraph *head;
+  flowgraph *last;
+};
+
+// Per-loop steps, called by the driver with the definition tables and the
+// reaching definitions of the current graph (rd.h) in place.
+uint32_t invariant_code_motion(flowgraph *graph, const loop_range &loop);
+uint32_t strength_reduction(flowgraph *graph, const loop_range &loop);
+void unroll_analysis(flowgraph *graph, const loop_range &loop);
+// Carried out after the definition tables are released, in this order.
+uint32_t carry_out_shortenings(flowgraph *graph);
+uint32_t carry_out_unrolls(flowgraph *graph);
+
+}  // namespace loop_detail
