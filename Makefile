@@ -7,7 +7,7 @@ ASAN    ?= build/asan
 CLANG   ?= build/clang
 CMAKE   ?= cmake
 
-.PHONY: all test test-clang deps configure clean bench fuzz fuzz-diff fuzz-deps
+.PHONY: all test test-clang deps configure clean bench bench-cycles fuzz fuzz-diff fuzz-deps
 
 all: deps $(BUILD)/CMakeCache.txt
 	$(CMAKE) --build $(BUILD) -j $(JOBS)
@@ -32,6 +32,13 @@ test-clang: deps $(CLANG)/CMakeCache.txt
 
 bench: all
 	@for b in bench/*; do [ -x "$$b" ] && [ -f "$$b" ] && "$$b" || true; done
+
+# Cycles and code bytes of bench/cycles.d at -O0..-O4 (beside cc65 when it is installed);
+# BENCH_ARGS passes options, e.g. BENCH_ARGS='--levels 0,4 --extra -mhuge'.
+BENCH_ARGS ?=
+
+bench-cycles: all
+	python3 bench/cycles --kd $(BUILD)/bin/kd $(BENCH_ARGS)
 
 # Tools the build and the tests need; installed from Debian when missing.
 deps:
