@@ -72,13 +72,9 @@ void simplify_pointer_arithmetic(IC *first) {
 void bind_register_variables(IC *first) {
   for (IC *p = first; p; p = p->next)
     for (operand *o : {&p->q1, &p->q2, &p->z}) {
-      if ((o->flags & (OP_VAR | OP_REG | VARADR)) != OP_VAR || !o->v) continue;
-      var_desc *v = o->v;
-      if (v->reg <= 0 || (v->flags & V_REG_PARAMETER) || !is_local(v)) continue;
-      if (v->offset < 0) continue;
-      if (o->val.vmax != 0) continue;
+      if (!names_tied_register(*o)) continue;
       o->flags |= OP_REG;
-      o->reg = v->reg;
+      o->reg = o->v->reg;
     }
 }
 
