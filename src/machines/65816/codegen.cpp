@@ -78,6 +78,16 @@ void bind_register_variables(IC *first) {
     }
 }
 
+// A set-return whose value already sits in the result register writes no
+// code: a jump past it may return at once.
+bool set_return_in_place(const IC *p) {
+  int r = p->z.reg ? p->z.reg : cg.result_reg;
+  if (r == 0 || !present(p->q1)) return true;
+  return (p->q1.flags & OP_REG) && !(p->q1.flags & DREFOBJ) && p->q1.reg == r;
+}
+
+// The last label of the function when nothing but register ICs and a
+// set-return that writes no code follow it, else 0.
 int find_return_label(IC *first) {
   int label = 0;
   for (IC *p = first; p; p = p->next) {
@@ -85,7 +95,8 @@ int find_return_label(IC *first) {
       label = p->typf;
       continue;
     }
-    if (p->code == IC_SETRETURN || p->code == IC_FREEREG || p->code == IC_ALLOCREG || p->code == IC_NOP) continue;
+    if (p->code == IC_SETRETURN && set_return_in_place(p)) continue;
+    if (p->code == IC_FREEREG || p->code == IC_ALLOCREG || p->code == IC_NOP) continue;
     label = 0;
   }
   return label;

@@ -1,5 +1,7 @@
 // Additions and subtractions (also of pointers and integers), differences of
 // pointers, complement, negation and address-of.
+#include <cstdint>
+
 #include "machines/65816/codegen.h"
 
 namespace m65816::cg {
@@ -72,19 +74,30 @@ void word_by_word(const char *mn, const operand &q1, const operand &q2, const op
 
 namespace {
 
-bool in_place_step(IC *p, int size) {
+// The step a constant makes in a value of `size` bytes: sums wrap around, so
+// adding 65535 to an int is a step of -1.
+int64_t wrapped_step(int64_t c, int size) {
+  if (size == 1) return static_cast<int8_t>(c);
+  if (size == 2) return static_cast<int16_t>(c);
+  return c;
+}
+
+// z = z +/- a small constant, done on z itself with inc and dec; `typf` is
+// the type of z, `const_typf` the constant's, `size` the bytes that change.
+bool step_in_place(const operand &q1, const operand &q2, const operand &z, int typf, int const_typf, int size,
+                   bool subtract) {
   int64_t c;
-  if (!same_location(p->q1, p->z) || !small_constant(p->q2, p->typf, c)) return false;
-  if (p->code == IC_SUB) c = -c;
+  if (!same_location(q1, z) || !small_constant(q2, const_typf, c)) return false;
+  c = wrapped_step(subtract ? -c : c, size);
   if (c == 0) return true;
-  bool acc = reg_is(p->z, R_A), xr = reg_is(p->z, R_X);
-  if (!acc && !xr && !direct_operand(p->z)) return false;
+  bool acc = reg_is(z, R_A), xr = reg_is(z, R_X);
+  if (!acc && !xr && !direct_operand(z)) return false;
   if (size == 4) {
     if (c != 1 || acc || xr) return false;
     int l = new_code_label();
-    emit_op("inc", p->z, p->typf, 0);
+    emit_op("inc", z, typf, 0);
     branch_to("bne", l);
-    emit_op("inc", p->z, p->typf, 2);
+    emit_op("inc", z, typf, 2);
     emit_label(l);
     return true;
   }
@@ -93,10 +106,14 @@ bool in_place_step(IC *p, int size) {
   for (int64_t i = 0; i < (c > 0 ? c : -c); i++) {
     if (acc) out(c > 0 ? "\tina\n" : "\tdea\n");
     else if (xr) out(c > 0 ? "\tinx\n" : "\tdex\n");
-    else emit_op(c > 0 ? "inc" : "dec", p->z, p->typf, 0);
+    else emit_op(c > 0 ? "inc" : "dec", z, typf, 0);
   }
   set_a16();
   return true;
+}
+
+bool in_place_step(IC *p, int size) {
+  return step_in_place(p->q1, p->q2, p->z, p->typf, p->typf, size, p->code == IC_SUB);
 }
 
 }  // namespace
@@ -164,9 +181,11 @@ void gen_pointer_arith(IC *p) {
   int code = code_of(ptr_typf);
   bool huge = code == T_HPOINTER3 || code == T_HPOINTER4;
   if (ptr_size == 2) {
+    if (step_in_place(q1, q2, z, ptr_typf, idx_typf, 2, !add)) return;
     word_by_word(mn, q1, q2, z, T_INT, 2, carry);
     return;
   }
+  if (!huge && idx_size == 2 && step_in_place(q1, q2, z, ptr_typf, idx_typf, 2, !add)) return;
   if (!huge) {
     // A far object never crosses its bank: only the low word changes.
     bool z_acc = reg_is(z, R_AX);
