@@ -51,11 +51,13 @@ void word_by_word(const char *mn, const operand &q1, const operand &q2, const op
     move_value(work, z, typf, size);
     return;
   }
-  if (carry_in) out("%s", carry_in);
   bool z_in_acc = reg_is(z, R_A) || reg_is(z, R_AX);
   for (int i = 0; i < n; i++) {
     set_width(parts[i].width);
     if (!a_holds(q1, parts[i].byte)) load_a(q1, typf, parts[i].byte);
+    // The carry is set after the first load, so that a load of what the
+    // code before just stored can be dropped by the peephole pass.
+    if (i == 0 && carry_in) out("%s", carry_in);
     emit_op(mn, q2, typf, parts[i].byte);
     bool last = i == n - 1;
     if (z_in_acc && parts[i].byte == 0 && !last) {
@@ -116,12 +118,27 @@ bool in_place_step(IC *p, int size) {
   return step_in_place(p->q1, p->q2, p->z, p->typf, p->typf, size, p->code == IC_SUB);
 }
 
+// z = q1 +/- a small constant through A: load, ina or dea, store.
+bool step_through_acc(IC *p, int size) {
+  int64_t c;
+  if (size > 2 || !small_constant(p->q2, p->typf, c)) return false;
+  c = wrapped_step(p->code == IC_SUB ? -c : c, size);
+  if (c < -2 || c > 2) return false;
+  set_width(size);
+  if (!a_holds(p->q1, 0)) load_a(p->q1, p->typf, 0);
+  for (int64_t i = 0; i < (c > 0 ? c : -c); i++) out(c > 0 ? "\tina\n" : "\tdea\n");
+  store_a(p->z, p->typf, 0);
+  set_a16();
+  return true;
+}
+
 }  // namespace
 
 void gen_add_sub(IC *p) {
   int size = op_size(p->typf);
   if (p->code == IC_ADD && a_holds(p->q2, 0) && !a_holds(p->q1, 0)) std::swap(p->q1, p->q2);
   if (in_place_step(p, size)) return;
+  if (step_through_acc(p, size)) return;
   stash_accumulator_operand(p->q2);
   bool add = p->code == IC_ADD;
   word_by_word(add ? "adc" : "sbc", p->q1, p->q2, p->z, p->typf, size, add ? "\tclc\n" : "\tsec\n");
