@@ -96,8 +96,38 @@ void shift_pair_once(bool left, bool arithmetic) {
   }
 }
 
+bool is_zp_pair(const operand &o) { return is_plain_reg(o) && o.reg >= R_ZPPAIR0 && o.reg < R_BTMP0; }
+
+// A 32-bit shift by fewer than 16 bits between zero-page pairs (which are
+// either the same pair or disjoint): the first step goes from q1 to z
+// through A, word by word with the carry between them; the others shift z
+// itself.
+bool shift_long_between_pairs(IC *p, int64_t k, bool left, bool arithmetic) {
+  if (k < 1 || k > 15 || !is_zp_pair(p->q1) || !is_zp_pair(p->z)) return false;
+  const char *z = regemit[p->z.reg];
+  if (left) {
+    load_a(p->q1, T_LONG, 0);
+    out("\tasl\n\tsta\t%s\n", z);
+    load_a(p->q1, T_LONG, 2);
+    out("\trol\n\tsta\t%s+2\n", z);
+  } else {
+    load_a(p->q1, T_LONG, 2);
+    out(arithmetic ? "\tcmp\t#32768\n\tror\n" : "\tlsr\n");
+    out("\tsta\t%s+2\n", z);
+    load_a(p->q1, T_LONG, 0);
+    out("\tror\n\tsta\t%s\n", z);
+  }
+  for (int64_t i = 1; i < k; i++) {
+    if (left) out("\tasl\t%s\n\trol\t%s+2\n", z, z);
+    else if (arithmetic) out("\tlda\t%s+2\n\tcmp\t#32768\n\tror\t%s+2\n\tror\t%s\n", z, z, z);
+    else out("\tlsr\t%s+2\n\tror\t%s\n", z, z);
+  }
+  return true;
+}
+
 void shift_long(IC *p, int64_t k) {
   bool left = p->code == IC_LSL, arithmetic = !left && !is_unsigned(p->typf);
+  if (shift_long_between_pairs(p, k, left, arithmetic)) return;
   operand pair = register_operand(R28PAIR);
   const char *r = regemit[R28];
   move_value(p->q1, pair, T_LONG, 4);
