@@ -48,6 +48,13 @@ int accumulator_arrives_live(IC *first) {
   return 0;
 }
 
+bool names_register(IC *first, int r) {
+  for (IC *p = first; p; p = p->next)
+    for (const operand *o : {&p->q1, &p->q2, &p->z})
+      if ((o->flags & OP_REG) && overlaps(o->reg, r)) return true;
+  return false;
+}
+
 bool is_near_int(int typf) {
   int c = code_of(typf);
   return c == T_SHORT || c == T_INT;
@@ -312,6 +319,7 @@ void reset_pass_state(FILE *f, int pass) {
   cg.result_reg = kept.result_reg;
   cg.result_bytes = kept.result_bytes;
   cg.preserve_acc_prologue = kept.preserve_acc_prologue;
+  cg.y_named = kept.y_named;
   cg.incoming_acc = kept.incoming_acc;
   cg.used_mask = kept.used_mask;
   cg.label_pos = kept.label_pos;
@@ -397,6 +405,7 @@ void setup_function(IC *first, var_desc *function, int64_t frame_size) {
   function->flags |= V_GENERATED;
   cg.incoming_acc = accumulator_arrives_live(first);
   cg.preserve_acc_prologue = cg.incoming_acc != 0;
+  cg.y_named = names_register(first, R_Y);
   if (cg.frame_reg == FRAME_FP) {
     cg.used_zp[zp_reg(26)] = cg.used_zp[zp_reg(27)] = true;
   }

@@ -270,10 +270,13 @@ void extend_word_to_long(const operand &z, int typf, bool unsigned_source) {
       out("\tldx\t#0\n");
       return;
     }
-    store_a(z, typf, 0);
     if (direct_operand(z)) {
+      // The high word first: A is stored last, so that a load of the low
+      // word right after it can be dropped.
       emit_op("stz", z, typf, 2);
+      store_a(z, typf, 0);
     } else {
+      store_a(z, typf, 0);
       out("\tlda\t#0\n");
       store_a(z, typf, 2);
     }
@@ -294,10 +297,11 @@ void extend_word_to_long(const operand &z, int typf, bool unsigned_source) {
   if (reg_is(z, R_AX)) {
     out("\ttyx\n");
   } else {
-    store_a(z, typf, 0);
     if (direct_operand(z)) {
       emit_op("sty", z, typf, 2);
+      store_a(z, typf, 0);
     } else {
+      store_a(z, typf, 0);
       out("\ttya\n");
       store_a(z, typf, 2);
     }
