@@ -30,9 +30,21 @@ static int nested_vla(int rows, int cols) {
   return total;
 }
 
+/* A pointer to a variable-length row in a function that allocates none. */
+static long rows_sum(int n, int m, int (*a)[m]) {
+  int (*rows)[m] = a;
+  long s = 0;
+  for (int i = 0; i < n; i++)
+    for (int j = 0; j < m; j++) s += rows[i][j] * (i + 1);
+  return s;
+}
+
+static int grid[3][5] = {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}, {11, 12, 13, 14, 15}};
+
 int main(void) {
   printf("%d\n", with_vla(12, 5));
   printf("%d\n", nested_vla(6, 9));
   printf("%d\n", plain(7, 40));
+  printf("%ld\n", rows_sum(3, 5, grid));
   return 0;
 }
