@@ -161,6 +161,18 @@ void load_index_word(const operand &idx, int typf) {
 
 void copy_pointer_high(const operand &src, const operand &dst, int ptr_typf, int ptr_size) {
   if (same_location(src, dst)) return;
+  // The address of a local lies in bank 0.
+  bool bank_zero = is_address(src) && is_local(src.v);
+  if (bank_zero && (direct_operand(dst) || reg_is(dst, R_AX))) {
+    if (reg_is(dst, R_AX)) {
+      out("\tldx\t#0\n");
+      return;
+    }
+    if (ptr_size == 3) set_a8();
+    emit_op("stz", dst, ptr_typf, 2);
+    set_a16();
+    return;
+  }
   if (ptr_size == 3) {
     set_a8();
     load_a(src, ptr_typf, 2);
