@@ -105,6 +105,19 @@ static long pick_long(int k) {
   return r;
 }
 
+/* and/or/eor with constants whose words are all zeros or all ones. */
+static volatile uint32_t vmask = 0x12345678UL;
+static uint32_t logic_words(uint32_t a, uint32_t b, uint16_t h, uint8_t c) {
+  uint32_t x = a & 0xFFFFUL, y = b | 0xFFFF0000UL, z = a ^ 0x10000UL, t = b & 0xFFFF0000UL;
+  uint16_t w = h & 0xff00u, v = h | 0x00ffu;
+  uint8_t d = (uint8_t)(c & 0xf0u), e = (uint8_t)(c | 0xffu);
+  a &= 0xFF00FFFFUL;
+  b |= 0x0000FFFFUL;
+  vmask &= 0xFFFF00FFUL;
+  vmask ^= 0x00010000UL;
+  return x + y + z + t + w + v + d + e + a + b + vmask;
+}
+
 static unsigned char data[40];
 
 int main(void) {
@@ -120,6 +133,8 @@ int main(void) {
   for (int i = 0; i < 40; i++) data[i] = (unsigned char)(i * 13 + 1);
   printf("%ld %ld\n", pointer_walk(data, 40), pointer_walk(data + 3, 20));
   printf("%ld %ld\n", plus_minus(10, 0), plus_minus(-7, 300));
+  printf("%08lx %08lx\n", (unsigned long)logic_words(0x89ABCDEFUL, 0x01234567UL, 0xBEEFu, 0x5Au),
+         (unsigned long)logic_words(0xFFFFFFFFUL, 0, 0, 0xFFu));
   printf("%s %s %s %s %s\n", pick(0), pick(1), pick(2), pick(5), pick(9));
   printf("%ld %ld %ld\n", pick_long(-1), pick_long(0), pick_long(11));
   return 0;
