@@ -11,6 +11,7 @@
 // front end's layout stays as it is.
 #include <algorithm>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "frontend/declaration_function.h"
@@ -31,6 +32,7 @@ struct frame_slot {
 
 struct frame_layout {
   std::vector<frame_slot> slots;
+  std::unordered_map<const var_desc *, size_t> slot_index;  // variable -> its entry in slots
   bool keep_layout = false;  // something the step cannot see through
 };
 
@@ -84,10 +86,9 @@ bool stays_inside(const IC *p, const operand &o, int64_t size) {
   return at >= 0 && at < size && at + moved_bytes(p) <= size;
 }
 
-frame_slot *slot_of(frame_layout &l, var_desc *v) {
-  for (frame_slot &s : l.slots)
-    if (s.v == v) return &s;
-  return nullptr;
+frame_slot *slot_of(frame_layout &l, const var_desc *v) {
+  auto it = l.slot_index.find(v);
+  return it == l.slot_index.end() ? nullptr : &l.slots[it->second];
 }
 
 void note_use(frame_layout &l, const IC *p, const operand &o) {
@@ -100,6 +101,7 @@ void note_use(frame_layout &l, const IC *p, const operand &o) {
       l.keep_layout = true;
       return;
     }
+    l.slot_index.emplace(v, l.slots.size());
     l.slots.push_back(frame_slot{v, size, type_align(v->vtyp), v->offset, 0});
     s = &l.slots.back();
   }
