@@ -193,7 +193,7 @@ uint64_t scratch_registers_changed_by_calls(const IC *list) {
 
 void record_generated_code(var_desc *v) {
   function_info *fi = fi_of(v);
-  fi->stack_size = max_frame_size();
+  fi->stack_size = opt_state.frame_size;
   if (codegen_hook.used_registers) {
     fi->regs_changed = complete_pairs(codegen_hook.used_registers() | scratch_registers_changed_by_calls(first_ic));
     fi->flags |= FI_ALL_REGS;
@@ -259,7 +259,7 @@ void hand_off(var_desc *v) {
   optimize(optflags, v);
   dump(drv.ic2, v->identifier);
   if (!noasm_mode && drv.out && codegen_hook.gen_code) {
-    codegen_hook.gen_code(drv.out, first_ic, v, max_frame_size());
+    codegen_hook.gen_code(drv.out, first_ic, v, opt_state.frame_size);
     v->flags |= V_GENERATED;
     record_generated_code(v);
   }

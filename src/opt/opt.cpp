@@ -84,8 +84,15 @@ void release_call_target_lists() {
 void optimize(int64_t mask, var_desc *function) {
   if (!function) ierror(0);
   optimizer_entry_setup(function);
-  if (mask & OPT_ON) optimizing_path(mask, function);
-  else non_optimizing_path(mask, function);
+  // Without the optimizer the front end's layout, in which sibling blocks
+  // share their slots, is final.
+  if (mask & OPT_ON) {
+    optimizing_path(mask, function);
+    opt_state.frame_size = layout_frame(function, first_ic, max_frame_size());
+  } else {
+    non_optimizing_path(mask, function);
+    opt_state.frame_size = max_frame_size();
+  }
   complete_call_targets();
   if (opt_hook.label_counter) opt_state.label_base = opt_hook.label_counter();
 }

@@ -36,6 +36,7 @@ struct opt_driver_state {
   bool taskprio = false;          // attribute text holds "taskprio("
   int64_t mask = 0;               // mask of the function being optimized
   bool parameters_loaded = false; // the final stage placed the parameter loads
+  int64_t frame_size = 0;         // frame of the optimized function, for the code generator
 };
 extern opt_driver_state opt_state;
 
@@ -61,7 +62,9 @@ extern optimizer_hooks opt_hook;
 // `mask` in place.  A null function is an internal error.  Without OPT_ON:
 // with OPT_REGS the simple register assignment, then the parameter loading.
 // Both paths end by giving every direct call without target list its callee
-// as the only target and by setting the label base.
+// as the only target and by setting the label base.  The frame size for the
+// code generator is left in opt_state.frame_size: with OPT_ON the frame laid
+// out anew after register allocation (layout_frame), else the front end's.
 void optimize(int64_t mask, var_desc *function);
 
 // The pieces of optimize(), for the optimizing modules and tests.
@@ -91,3 +94,10 @@ void insert_loads();
 void insert_ccs();
 // Local variables of a non-recursive function become static.
 void replace_statics(var_desc *function);
+// The frame after register allocation (opt_frame.cpp): the automatic
+// variables that the ICs from `first` on still keep in memory get new,
+// packed offsets; returns the frame size they need.  Returns `declared`, the
+// front end's size, and leaves every offset alone for a function with
+// variable-length arrays, or when some variable is reached in a way the ICs
+// do not show (an access outside its bytes, a size known only at run time).
+int64_t layout_frame(var_desc *function, IC *first, int64_t declared);

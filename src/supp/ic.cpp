@@ -95,6 +95,13 @@ bool same_operand(const operand *a, const operand *b) {
   return true;
 }
 
+bool names_tied_register(const operand &o) {
+  if ((o.flags & (OP_VAR | OP_REG | VARADR)) != OP_VAR || !o.v) return false;
+  const var_desc *v = o.v;
+  bool local = v->storage_class == SC_AUTO || v->storage_class == SC_REGISTER;
+  return local && v->reg > 0 && !(v->flags & V_REG_PARAMETER) && v->offset >= 0 && o.val.vmax == 0;
+}
+
 // ---- stack-restore ranges --------------------------------------------------------
 
 void record_stack_restore_range(int level, IC *branch, IC *first, IC *end) {

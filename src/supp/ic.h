@@ -128,6 +128,12 @@ void free_single_IC(IC *p);         // frees one IC not in a list
 void free_IC(IC *list);             // frees a list
 IC *clone_ic_list(IC *first);       // copy of a list; old->copy points to each copy
 bool same_operand(const operand *a, const operand *b);
+// Whether the operand names a whole local that the front end ties to a
+// register (a __reg variable, or the variable of an argument register in the
+// optimizer's form of a call): the code generator uses the register there
+// and never the variable's memory.  A stack parameter is not tied: an
+// operand naming it is the load of the parameter into its register.
+bool names_tied_register(const operand &o);
 
 // ---- dump ------------------------------------------------------------------------
 void print_operand(FILE *f, const operand *o, int typf);

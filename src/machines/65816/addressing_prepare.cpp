@@ -164,6 +164,7 @@ bool address_consumer(const IC *p, const operand &o) {
   if (&o == &p->z) return false;
   switch (p->code) {
     case IC_MOVE: case IC_MOVEFROMREG: case IC_MOVETOREG: case IC_PUSH: case IC_SETRETURN: case IC_CONVERT:
+    case IC_ADDI2P: case IC_SUBIFP:  // the sum starts from the address in A
       return &o == &p->q1;
     default: return false;
   }

@@ -48,6 +48,13 @@ int accumulator_arrives_live(IC *first) {
   return 0;
 }
 
+bool names_register(IC *first, int r) {
+  for (IC *p = first; p; p = p->next)
+    for (const operand *o : {&p->q1, &p->q2, &p->z})
+      if ((o->flags & OP_REG) && overlaps(o->reg, r)) return true;
+  return false;
+}
+
 bool is_near_int(int typf) {
   int c = code_of(typf);
   return c == T_SHORT || c == T_INT;
@@ -72,16 +79,22 @@ void simplify_pointer_arithmetic(IC *first) {
 void bind_register_variables(IC *first) {
   for (IC *p = first; p; p = p->next)
     for (operand *o : {&p->q1, &p->q2, &p->z}) {
-      if ((o->flags & (OP_VAR | OP_REG | VARADR)) != OP_VAR || !o->v) continue;
-      var_desc *v = o->v;
-      if (v->reg <= 0 || (v->flags & V_REG_PARAMETER) || !is_local(v)) continue;
-      if (v->offset < 0) continue;
-      if (o->val.vmax != 0) continue;
+      if (!names_tied_register(*o)) continue;
       o->flags |= OP_REG;
-      o->reg = v->reg;
+      o->reg = o->v->reg;
     }
 }
 
+// A set-return whose value already sits in the result register writes no
+// code: a jump past it may return at once.
+bool set_return_in_place(const IC *p) {
+  int r = p->z.reg ? p->z.reg : cg.result_reg;
+  if (r == 0 || !present(p->q1)) return true;
+  return (p->q1.flags & OP_REG) && !(p->q1.flags & DREFOBJ) && p->q1.reg == r;
+}
+
+// The last label of the function when nothing but register ICs and a
+// set-return that writes no code follow it, else 0.
 int find_return_label(IC *first) {
   int label = 0;
   for (IC *p = first; p; p = p->next) {
@@ -89,7 +102,8 @@ int find_return_label(IC *first) {
       label = p->typf;
       continue;
     }
-    if (p->code == IC_SETRETURN || p->code == IC_FREEREG || p->code == IC_ALLOCREG || p->code == IC_NOP) continue;
+    if (p->code == IC_SETRETURN && set_return_in_place(p)) continue;
+    if (p->code == IC_FREEREG || p->code == IC_ALLOCREG || p->code == IC_NOP) continue;
     label = 0;
   }
   return label;
@@ -305,6 +319,7 @@ void reset_pass_state(FILE *f, int pass) {
   cg.result_reg = kept.result_reg;
   cg.result_bytes = kept.result_bytes;
   cg.preserve_acc_prologue = kept.preserve_acc_prologue;
+  cg.y_named = kept.y_named;
   cg.incoming_acc = kept.incoming_acc;
   cg.used_mask = kept.used_mask;
   cg.label_pos = kept.label_pos;
@@ -390,6 +405,7 @@ void setup_function(IC *first, var_desc *function, int64_t frame_size) {
   function->flags |= V_GENERATED;
   cg.incoming_acc = accumulator_arrives_live(first);
   cg.preserve_acc_prologue = cg.incoming_acc != 0;
+  cg.y_named = names_register(first, R_Y);
   if (cg.frame_reg == FRAME_FP) {
     cg.used_zp[zp_reg(26)] = cg.used_zp[zp_reg(27)] = true;
   }

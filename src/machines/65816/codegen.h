@@ -73,6 +73,7 @@ struct cg_state {
   bool acc_save_pair = false;   // the zp save holds X as well
   int x_save_reg = 0;           // zp register holding X for the current IC
   bool preserve_acc_prologue = false;
+  bool y_named = false;         // some operand of the function names register y
   int incoming_acc = 0;         // a or a/x holds a parameter at the start (kept)
   IC *current = nullptr;        // IC being generated
   int last_line = -1;

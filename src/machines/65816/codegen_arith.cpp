@@ -1,5 +1,7 @@
 // Additions and subtractions (also of pointers and integers), differences of
 // pointers, complement, negation and address-of.
+#include <cstdint>
+
 #include "machines/65816/codegen.h"
 
 namespace m65816::cg {
@@ -49,11 +51,13 @@ void word_by_word(const char *mn, const operand &q1, const operand &q2, const op
     move_value(work, z, typf, size);
     return;
   }
-  if (carry_in) out("%s", carry_in);
   bool z_in_acc = reg_is(z, R_A) || reg_is(z, R_AX);
   for (int i = 0; i < n; i++) {
     set_width(parts[i].width);
     if (!a_holds(q1, parts[i].byte)) load_a(q1, typf, parts[i].byte);
+    // The carry is set after the first load, so that a load of what the
+    // code before just stored can be dropped by the peephole pass.
+    if (i == 0 && carry_in) out("%s", carry_in);
     emit_op(mn, q2, typf, parts[i].byte);
     bool last = i == n - 1;
     if (z_in_acc && parts[i].byte == 0 && !last) {
@@ -72,19 +76,30 @@ void word_by_word(const char *mn, const operand &q1, const operand &q2, const op
 
 namespace {
 
-bool in_place_step(IC *p, int size) {
+// The step a constant makes in a value of `size` bytes: sums wrap around, so
+// adding 65535 to an int is a step of -1.
+int64_t wrapped_step(int64_t c, int size) {
+  if (size == 1) return static_cast<int8_t>(c);
+  if (size == 2) return static_cast<int16_t>(c);
+  return c;
+}
+
+// z = z +/- a small constant, done on z itself with inc and dec; `typf` is
+// the type of z, `const_typf` the constant's, `size` the bytes that change.
+bool step_in_place(const operand &q1, const operand &q2, const operand &z, int typf, int const_typf, int size,
+                   bool subtract) {
   int64_t c;
-  if (!same_location(p->q1, p->z) || !small_constant(p->q2, p->typf, c)) return false;
-  if (p->code == IC_SUB) c = -c;
+  if (!same_location(q1, z) || !small_constant(q2, const_typf, c)) return false;
+  c = wrapped_step(subtract ? -c : c, size);
   if (c == 0) return true;
-  bool acc = reg_is(p->z, R_A), xr = reg_is(p->z, R_X);
-  if (!acc && !xr && !direct_operand(p->z)) return false;
+  bool acc = reg_is(z, R_A), xr = reg_is(z, R_X);
+  if (!acc && !xr && !direct_operand(z)) return false;
   if (size == 4) {
     if (c != 1 || acc || xr) return false;
     int l = new_code_label();
-    emit_op("inc", p->z, p->typf, 0);
+    emit_op("inc", z, typf, 0);
     branch_to("bne", l);
-    emit_op("inc", p->z, p->typf, 2);
+    emit_op("inc", z, typf, 2);
     emit_label(l);
     return true;
   }
@@ -93,8 +108,26 @@ bool in_place_step(IC *p, int size) {
   for (int64_t i = 0; i < (c > 0 ? c : -c); i++) {
     if (acc) out(c > 0 ? "\tina\n" : "\tdea\n");
     else if (xr) out(c > 0 ? "\tinx\n" : "\tdex\n");
-    else emit_op(c > 0 ? "inc" : "dec", p->z, p->typf, 0);
+    else emit_op(c > 0 ? "inc" : "dec", z, typf, 0);
   }
+  set_a16();
+  return true;
+}
+
+bool in_place_step(IC *p, int size) {
+  return step_in_place(p->q1, p->q2, p->z, p->typf, p->typf, size, p->code == IC_SUB);
+}
+
+// z = q1 +/- a small constant through A: load, ina or dea, store.
+bool step_through_acc(IC *p, int size) {
+  int64_t c;
+  if (size > 2 || !small_constant(p->q2, p->typf, c)) return false;
+  c = wrapped_step(p->code == IC_SUB ? -c : c, size);
+  if (c < -2 || c > 2) return false;
+  set_width(size);
+  if (!a_holds(p->q1, 0)) load_a(p->q1, p->typf, 0);
+  for (int64_t i = 0; i < (c > 0 ? c : -c); i++) out(c > 0 ? "\tina\n" : "\tdea\n");
+  store_a(p->z, p->typf, 0);
   set_a16();
   return true;
 }
@@ -105,6 +138,7 @@ void gen_add_sub(IC *p) {
   int size = op_size(p->typf);
   if (p->code == IC_ADD && a_holds(p->q2, 0) && !a_holds(p->q1, 0)) std::swap(p->q1, p->q2);
   if (in_place_step(p, size)) return;
+  if (step_through_acc(p, size)) return;
   stash_accumulator_operand(p->q2);
   bool add = p->code == IC_ADD;
   word_by_word(add ? "adc" : "sbc", p->q1, p->q2, p->z, p->typf, size, add ? "\tclc\n" : "\tsec\n");
@@ -127,6 +161,18 @@ void load_index_word(const operand &idx, int typf) {
 
 void copy_pointer_high(const operand &src, const operand &dst, int ptr_typf, int ptr_size) {
   if (same_location(src, dst)) return;
+  // The address of a local lies in bank 0.
+  bool bank_zero = is_address(src) && is_local(src.v);
+  if (bank_zero && (direct_operand(dst) || reg_is(dst, R_AX))) {
+    if (reg_is(dst, R_AX)) {
+      out("\tldx\t#0\n");
+      return;
+    }
+    if (ptr_size == 3) set_a8();
+    emit_op("stz", dst, ptr_typf, 2);
+    set_a16();
+    return;
+  }
   if (ptr_size == 3) {
     set_a8();
     load_a(src, ptr_typf, 2);
@@ -164,9 +210,11 @@ void gen_pointer_arith(IC *p) {
   int code = code_of(ptr_typf);
   bool huge = code == T_HPOINTER3 || code == T_HPOINTER4;
   if (ptr_size == 2) {
+    if (step_in_place(q1, q2, z, ptr_typf, idx_typf, 2, !add)) return;
     word_by_word(mn, q1, q2, z, T_INT, 2, carry);
     return;
   }
+  if (!huge && idx_size == 2 && step_in_place(q1, q2, z, ptr_typf, idx_typf, 2, !add)) return;
   if (!huge) {
     // A far object never crosses its bank: only the low word changes.
     bool z_acc = reg_is(z, R_AX);
@@ -234,10 +282,13 @@ void extend_word_to_long(const operand &z, int typf, bool unsigned_source) {
       out("\tldx\t#0\n");
       return;
     }
-    store_a(z, typf, 0);
     if (direct_operand(z)) {
+      // The high word first: A is stored last, so that a load of the low
+      // word right after it can be dropped.
       emit_op("stz", z, typf, 2);
+      store_a(z, typf, 0);
     } else {
+      store_a(z, typf, 0);
       out("\tlda\t#0\n");
       store_a(z, typf, 2);
     }
@@ -258,10 +309,11 @@ void extend_word_to_long(const operand &z, int typf, bool unsigned_source) {
   if (reg_is(z, R_AX)) {
     out("\ttyx\n");
   } else {
-    store_a(z, typf, 0);
     if (direct_operand(z)) {
       emit_op("sty", z, typf, 2);
+      store_a(z, typf, 0);
     } else {
+      store_a(z, typf, 0);
       out("\ttya\n");
       store_a(z, typf, 2);
     }

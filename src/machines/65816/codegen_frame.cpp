@@ -43,10 +43,23 @@ void allocate_frame() {
   int64_t n = cg.frame;
   bool needs_a = (n > 8) || cg.frame_reg == FRAME_FP;
   bool keep = cg.preserve_acc_prologue && needs_a;
-  if (keep) out("\tsta\t%s\n", regemit[R28]);
+  // Y holds nothing at the entry: unless the function names it, the
+  // incoming accumulator waits there.
+  bool in_y = !cg.y_named;
+  if (keep) {
+    if (in_y) out("\ttay\n");
+    else out("\tsta\t%s\n", regemit[R28]);
+  }
   adjust_stack(-n, false);
   if (cg.frame_reg == FRAME_FP) out("\ttsc\n\tsta\t%s\n\tstz\t%s+2\n", regemit[zp_reg(26)], regemit[zp_reg(26)]);
-  if (keep) out("\tlda\t%s\n", regemit[R28]);
+  if (keep) {
+    if (in_y) {
+      out("\ttya\n");
+      forget_y();
+    } else {
+      out("\tlda\t%s\n", regemit[R28]);
+    }
+  }
   cg.pushed = 0;
 }
 

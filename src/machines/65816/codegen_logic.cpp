@@ -1,5 +1,7 @@
 // "and", "or", "eor" and the shifts "lsl" and "lsr" (by a constant or by a
 // count in Y).
+#include <cstdint>
+
 #include "machines/65816/codegen.h"
 
 namespace m65816::cg {
@@ -96,8 +98,38 @@ void shift_pair_once(bool left, bool arithmetic) {
   }
 }
 
+bool is_zp_pair(const operand &o) { return is_plain_reg(o) && o.reg >= R_ZPPAIR0 && o.reg < R_BTMP0; }
+
+// A 32-bit shift by fewer than 16 bits between zero-page pairs (which are
+// either the same pair or disjoint): the first step goes from q1 to z
+// through A, word by word with the carry between them; the others shift z
+// itself.
+bool shift_long_between_pairs(IC *p, int64_t k, bool left, bool arithmetic) {
+  if (k < 1 || k > 15 || !is_zp_pair(p->q1) || !is_zp_pair(p->z)) return false;
+  const char *z = regemit[p->z.reg];
+  if (left) {
+    load_a(p->q1, T_LONG, 0);
+    out("\tasl\n\tsta\t%s\n", z);
+    load_a(p->q1, T_LONG, 2);
+    out("\trol\n\tsta\t%s+2\n", z);
+  } else {
+    load_a(p->q1, T_LONG, 2);
+    out(arithmetic ? "\tcmp\t#32768\n\tror\n" : "\tlsr\n");
+    out("\tsta\t%s+2\n", z);
+    load_a(p->q1, T_LONG, 0);
+    out("\tror\n\tsta\t%s\n", z);
+  }
+  for (int64_t i = 1; i < k; i++) {
+    if (left) out("\tasl\t%s\n\trol\t%s+2\n", z, z);
+    else if (arithmetic) out("\tlda\t%s+2\n\tcmp\t#32768\n\tror\t%s+2\n\tror\t%s\n", z, z, z);
+    else out("\tlsr\t%s+2\n\tror\t%s\n", z, z);
+  }
+  return true;
+}
+
 void shift_long(IC *p, int64_t k) {
   bool left = p->code == IC_LSL, arithmetic = !left && !is_unsigned(p->typf);
+  if (shift_long_between_pairs(p, k, left, arithmetic)) return;
   operand pair = register_operand(R28PAIR);
   const char *r = regemit[R28];
   move_value(p->q1, pair, T_LONG, 4);
@@ -165,8 +197,68 @@ void shift_by_variable(IC *p, int size) {
 
 }  // namespace
 
+// What a constant word does to the word of the other operand.
+enum class word_effect { keep, clear, fill, apply };
+
+word_effect effect_of(int code, uint64_t word, uint64_t ones) {
+  if (code == IC_AND) return word == 0 ? word_effect::clear : word == ones ? word_effect::keep : word_effect::apply;
+  if (code == IC_OR) return word == 0 ? word_effect::keep : word == ones ? word_effect::fill : word_effect::apply;
+  return word == 0 ? word_effect::keep : word_effect::apply;
+}
+
+// and/or/eor with a constant between operands in memory or zero-page
+// registers, word by word: a word of the constant that is all zeros or all
+// ones keeps the word (a copy, nothing in place), clears it (stz) or fills
+// it, and only the other words run the operation.
+bool logic_with_constant(IC *p, int size) {
+  const operand &q1 = p->q1, &q2 = p->q2, &z = p->z;
+  if (!is_const(q2) || is_floating(code_of(p->typf)) || size > 4) return false;
+  if ((is_plain_reg(z) && z.reg < R_ZP0) || (is_plain_reg(q1) && q1.reg < R_ZP0)) return false;
+  if (target_feeds_pointer(q1, z)) return false;
+  load_constant(&q2.val, p->typf);
+  uint64_t bits = mirrors.vumax;
+  bool in_place = same_location(q1, z) && !(p->typf & Q_VOLATILE) && !operand_is_volatile(&q1);
+  value_part parts[4];
+  int n = value_parts(size, parts);
+  for (int i = 0; i < n; i++) {
+    const value_part &part = parts[i];
+    uint64_t ones = part.width == 1 ? 0xff : 0xffff;
+    uint64_t word = (bits >> (8 * part.byte)) & ones;
+    if (part.width == 1) set_a8();
+    else set_a16();
+    switch (effect_of(p->code, word, ones)) {
+      case word_effect::keep:
+        if (!in_place) {
+          load_a(q1, p->typf, part.byte);
+          store_a(z, p->typf, part.byte);
+        }
+        break;
+      case word_effect::clear:
+        if (direct_operand(z)) {
+          emit_op("stz", z, p->typf, part.byte);
+        } else {
+          out("\tlda\t#0\n");
+          store_a(z, p->typf, part.byte);
+        }
+        break;
+      case word_effect::fill:
+        out(part.width == 1 ? "\tlda\t#255\n" : "\tlda\t#65535\n");
+        store_a(z, p->typf, part.byte);
+        break;
+      case word_effect::apply:
+        load_a(q1, p->typf, part.byte);
+        emit_op(logic_mnemonic(p->code), q2, p->typf, part.byte);
+        store_a(z, p->typf, part.byte);
+        break;
+    }
+  }
+  set_a16();
+  return true;
+}
+
 void gen_logic(IC *p) {
   if (a_holds(p->q2, 0) && !a_holds(p->q1, 0)) std::swap(p->q1, p->q2);
+  if (logic_with_constant(p, op_size(p->typf))) return;
   stash_accumulator_operand(p->q2);
   word_by_word(logic_mnemonic(p->code), p->q1, p->q2, p->z, p->typf, op_size(p->typf), nullptr);
 }

@@ -45,6 +45,12 @@ void move_part(const operand &src, const operand &dst, int typf, value_part part
       return;
     }
   }
+  // A word held in X goes straight to memory that stx reaches.
+  bool from_x = reg_is(src, R_X) || (reg_is(src, R_AX) && part.byte == 2);
+  if (from_x && part.width == 2) {
+    store_reg('x', dst, typf, part.byte);
+    return;
+  }
   load_a(src, typf, part.byte);
   store_a(dst, typf, part.byte);
 }

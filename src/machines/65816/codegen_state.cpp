@@ -313,16 +313,31 @@ bool current_touches(int r) {
   return (z.flags & OP_REG) && !(z.flags & DREFOBJ) && operand_uses_reg(z, r);
 }
 
+// The register's value ends with the current IC: every allocation that
+// holds it (the register itself, or the a/x pair) is released by the
+// register ICs right behind it, so nothing reads it afterwards.
+bool released_after_current(int r) {
+  const IC *p = cg.current;
+  if (!p) return false;
+  bool pending[2] = {(cg.marks[r] & MARK_ALLOCATED) != 0, (cg.marks[R_AX] & MARK_ALLOCATED) != 0};
+  for (const IC *n = p->next; n && (n->code == IC_FREEREG || n->code == IC_ALLOCREG); n = n->next) {
+    if (n->code != IC_FREEREG) continue;
+    if (n->q1.reg == r) pending[0] = false;
+    if (n->q1.reg == R_AX) pending[0] = pending[1] = false;  // the pair takes its halves along
+  }
+  return !pending[0] && !pending[1];
+}
+
 }  // namespace
 
 bool acc_live() {
   bool busy = (cg.marks[R_A] & MARK_ALLOCATED) || (cg.marks[R_AX] & MARK_ALLOCATED);
-  return busy && !current_touches(R_A);
+  return busy && !current_touches(R_A) && !released_after_current(R_A);
 }
 
 bool x_live() {
   bool busy = (cg.marks[R_X] & MARK_ALLOCATED) || (cg.marks[R_AX] & MARK_ALLOCATED);
-  return busy && !current_touches(R_X);
+  return busy && !current_touches(R_X) && !released_after_current(R_X);
 }
 
 void save_acc_for_ic() {
