@@ -288,6 +288,8 @@ bool reads_invariant(const IC *p) {
 
 bool is_invariant(const IC *p) {
   if (!def_of(p) || !candidate_code(p->code) || ic_is_volatile(p)) return false;
+  // The code generator folds an effective IC into the access that follows it.
+  if (p->marks & EFF_IC) return false;
   if (!(p->z.flags & OP_VAR) || !p->z.v || (p->z.flags & (OP_REG | VARADR))) return false;
   if (!types_allowed(p)) return false;
   return sources_invariant(p) && reads_invariant(p);
