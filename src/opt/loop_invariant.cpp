@@ -22,12 +22,8 @@ namespace {
 // has been moved out whole.
 bool bit_invariant(int b) {
   if (!valid_bit(b)) return false;
-  int moved = 0;
-  for (unsigned i = 1; i <= rd_state.dcount; i++) {
-    if (!bvtest(rd_state.var_defs[b], i) || !bvtest(state.loop_defs, i)) continue;
-    if (!bvtest(state.moved_whole, i) || ++moved > 1) return false;
-  }
-  return true;
+  const std::vector<unsigned> &w = loop_writers(b);
+  return w.empty() || (w.size() == 1 && bvtest(state.moved_whole, w[0]));
 }
 
 bool pointer_target_volatile(const operand &o) {
@@ -130,9 +126,8 @@ bool has_call(const flowgraph *b, const IC *until) {
 }
 
 int position_in_loop(const flowgraph *b) {
-  for (size_t i = 0; i < state.blocks.size(); i++)
-    if (state.blocks[i] == b) return int(i);
-  return -1;
+  auto it = state.in_loop.find(b);
+  return it == state.in_loop.end() ? -1 : it->second;
 }
 
 // The blocks b may continue in; false when b may leave the function's

@@ -2,6 +2,7 @@
 // being searched and the helpers around definitions and change/use lists.
 #pragma once
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -23,13 +24,17 @@ struct motion {
 struct licm_state {
   loop_range loop{};
   std::vector<flowgraph *> blocks;             // head .. last
-  std::unordered_set<const flowgraph *> in_loop;
+  std::unordered_map<const flowgraph *, int> in_loop;  // position in blocks
   std::unordered_set<const var_desc *> used_outside;  // named by an IC outside the loop
   bvtype *loop_defs = nullptr;                 // definitions inside the loop
   bvtype *not_movable = nullptr;
   bvtype *invariant = nullptr;                 // found invariant
   bvtype *moved_whole = nullptr;
   std::vector<motion> moves;
+  // Per variable bit, filled on first use: the definitions inside the loop
+  // that may write it.
+  std::vector<std::vector<unsigned>> writers;
+  std::vector<bool> writers_known;
 };
 extern licm_state state;
 
@@ -56,6 +61,9 @@ std::vector<entry> read_entries(const IC *p);
 inline int value_type(const IC *p) {
   return (p->code == IC_ADDI2P || p->code == IC_SUBIFP || p->code == IC_ADDRESS) ? p->typf2 : p->typf;
 }
+
+// The definitions inside the loop that may write variable bit b.
+const std::vector<unsigned> &loop_writers(int b);
 
 // The loop's blocks, the variables named outside it, its definitions and
 // its not_movable set.

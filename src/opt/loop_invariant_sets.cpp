@@ -29,6 +29,8 @@ void release_state() {
   }
   state.blocks.clear();
   state.in_loop.clear();
+  state.writers.clear();
+  state.writers_known.clear();
   state.used_outside.clear();
   state.moves.clear();
 }
@@ -53,8 +55,8 @@ namespace {
 
 void collect_blocks() {
   for (flowgraph *b = state.loop.head; b; b = b->fallthrough) {
+    state.in_loop[b] = int(state.blocks.size());
     state.blocks.push_back(b);
-    state.in_loop.insert(b);
     if (b == state.loop.last) break;
   }
 }
@@ -98,16 +100,19 @@ bool volatile_entry(const var_desc *v, int flags) {
 namespace {
 
 // The definitions of bit b that reach with `cur`; more than one, or one
-// that may have been overwritten in part, make the value at this point
-// depend on which one ran last.
+// that may have been overwritten in part (an unsure bit), make the value at
+// this point depend on which one ran last.
 bool ambiguous_value(const bvtype *cur, int b) {
   if (!valid_bit(b)) return false;
-  int count = 0;
-  for (unsigned i = 1; i <= rd_state.dcount; i++) {
-    if (!bvtest(rd_state.var_defs[b], i)) continue;
-    bool plain = bvtest(cur, i), unsure = bvtest(cur, rd_state.dcount + i);
-    if (unsure) return true;
-    if (plain && ++count > 1) return true;
+  const bvtype *defs = rd_state.var_defs[b];
+  int plain = 0;
+  for (size_t w = 0; w < rd_state.dsize / sizeof(bvtype); w++) {
+    bvtype m = cur[w] & defs[w];
+    for (; m; m &= m - 1) {
+      size_t bit = w * BVBITS + size_t(__builtin_ctz(m));
+      if (bit > rd_state.dcount) return true;
+      if (bit > 0 && ++plain > 1) return true;
+    }
   }
   return false;
 }
@@ -167,6 +172,25 @@ void calculate_not_movable() {
     }
   }
   myfree(cur);
+}
+
+const std::vector<unsigned> &loop_writers(int b) {
+  size_t i = size_t(b);
+  if (state.writers.size() <= i) {
+    state.writers.resize(size_t(rd_state.var_count));
+    state.writers_known.resize(size_t(rd_state.var_count));
+  }
+  if (!state.writers_known[i]) {
+    state.writers_known[i] = true;
+    const bvtype *defs = rd_state.var_defs[b];
+    for (size_t w = 0; w < rd_state.dsize / sizeof(bvtype); w++) {
+      for (bvtype m = defs[w] & state.loop_defs[w]; m; m &= m - 1) {
+        size_t bit = w * BVBITS + size_t(__builtin_ctz(m));
+        if (bit >= 1 && bit <= rd_state.dcount) state.writers[i].push_back(unsigned(bit));
+      }
+    }
+  }
+  return state.writers[i];
 }
 
 void collect_loop(const loop_range &loop) {
