@@ -46,9 +46,10 @@ flowgraph *create_loop_footers(flowgraph *graph, int mode);
 //    holds only a label, and every branch of the loop to the block after the
 //    loop goes to it; a loop leaves otherwise only by branches to the
 //    return label (mode 1 accepts no other exits);
-//  - nested loops nest: an inner loop lies within its outer loop's range
-//    (the inner loop's header belongs to the outer range; footers of loops
-//    that end at the same block follow it innermost first).
+//  - nested loops nest: an inner loop lies within its outer loop's range,
+//    and so do its header and, when it ends before the outer loop's last
+//    block, its footer; footers of loops that end at the same block follow
+//    that block innermost first.
 // Every other block has a positive index.
 void insert_final_loop_labels();
 flowgraph *construct_loop_flowgraph();
