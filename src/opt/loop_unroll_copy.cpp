@@ -1,0 +1,277 @@
+// Loop unrolling, the carrying out: the body of a loop (its ICs from the head
+// label up to the closing comparison) is copied with fresh labels.  Complete
+// unrolling replaces the loop by its copies; partial unrolling runs the
+// remainder copies in the header and then a loop of `factor` copies; with a
+// count known only at run time the header computes the distance to the end
+// and jumps into a chain of remainder copies before the unrolled loop.
+#include <cstdio>
+#include <unordered_map>
+#include <vector>
+
+#include "frontend/declaration_symbols.h"
+#include "ic/scratch.h"
+#include "machines/target.h"
+#include "main/diag.h"
+#include "opt/loop.h"
+#include "opt/loop_unroll.h"
+#include "opt/simplify.h"
+#include "supp/ic.h"
+#include "supp/types.h"
+
+using namespace loop_detail;
+
+namespace {
+
+// A stretch of ICs linked by next, first to last inclusive.
+struct ic_range {
+  IC *first, *last;
+};
+
+// A copy of the ICs first..last whose labels, and the branches to them, get
+// fresh label numbers.
+ic_range copy_range(IC *first, IC *last) {
+  IC *after = last->next;
+  last->next = nullptr;
+  for (IC *p = first; p; p = p->next) p->copy = nullptr;
+  IC *head = clone_ic_list(first);
+  last->next = after;
+  std::unordered_map<int, int> fresh;
+  for (IC *p = head; p; p = p->next) {
+    if (p->code != IC_LABEL) continue;
+    fresh[p->typf] = new_label();
+    p->marks &= ~IC_LOOP_MARK;
+  }
+  IC *end = head;
+  for (IC *p = head; p; p = p->next) {
+    end = p;
+    if (!is_branch_code(p->code)) continue;
+    auto it = fresh.find(p->typf);
+    if (it != fresh.end()) p->typf = it->second;
+  }
+  return {head, end};
+}
+
+// Links the range in after `after` (null: at the head of the list), as part
+// of block b; returns its last IC.
+IC *insert_range(flowgraph *b, IC *after, ic_range r) {
+  for (IC *p = r.first; p;) {
+    IC *next = p == r.last ? nullptr : p->next;
+    insert_IC_into_block(b, after, p);
+    after = p;
+    p = next;
+  }
+  return after;
+}
+
+IC *insert_one(flowgraph *b, IC *after, IC *p) {
+  insert_IC_into_block(b, after, p);
+  return p;
+}
+
+// `times` copies of the body first..body_end after `after` in block b.
+IC *insert_copies(flowgraph *b, IC *after, IC *first, IC *body_end, int64_t times) {
+  if (tracing()) std::printf("copy_code %ld times\n", long(times));
+  for (int64_t k = 0; k < times; ++k) after = insert_range(b, after, copy_range(first, body_end));
+  return after;
+}
+
+void trace_labels(IC *first, IC *last) {
+  if (!tracing()) return;
+  int lo = 0, hi = 0;
+  bool any = false;
+  for (IC *p = first;; p = p->next) {
+    if (p->code == IC_LABEL) {
+      lo = any && lo < p->typf ? lo : p->typf;
+      hi = any && hi > p->typf ? hi : p->typf;
+      any = true;
+    }
+    if (p == last) break;
+  }
+  std::printf("firstl=%d, lastl=%d\n", lo, hi);
+}
+
+// ---- building ICs --------------------------------------------------------------------
+
+IC *new_ic(int code, int typf, const IC *like) {
+  IC *p = new_IC();
+  p->code = code;
+  p->typf = typf;
+  p->line = like->line;
+  p->file = like->file;
+  return p;
+}
+
+IC *label_ic(int label, const IC *like) { return new_ic(IC_LABEL, label, like); }
+IC *branch_ic(int code, int label, const IC *like) { return new_ic(code, label, like); }
+
+operand constant_operand(int64_t v, int typf) {
+  operand o{};
+  o.flags = OP_CONST;
+  o.val = integer_constant(uint64_t(v), typf);
+  return o;
+}
+
+IC *binary_ic(int code, int typf, const operand &a, const operand &b, const operand &z, const IC *like) {
+  IC *p = new_ic(code, typf, like);
+  p->q1 = a;
+  p->q2 = b;
+  p->z = z;
+  return p;
+}
+
+// ---- the three kinds ---------------------------------------------------------------------
+
+struct loop_ics {
+  IC *first;      // the head label
+  IC *body_end;   // the IC before the closing comparison
+  IC *compare, *branch;
+};
+
+loop_ics loop_parts(const unroll_request &r) {
+  IC *compare = closing_compare(r);
+  return {r.head->start, compare->prev, compare, compare->next};
+}
+
+void remove_closing_test(const unroll_request &r, const loop_ics &l) {
+  if (tracing()) std::printf("removing loop branch\n");
+  remove_IC_from_block(r.last, l.branch);
+  if (tracing()) std::printf("removing loop compare\n");
+  remove_IC_from_block(r.last, l.compare);
+}
+
+void unroll_completely(const unroll_request &r) {
+  loop_ics l = loop_parts(r);
+  if (tracing()) std::printf("unroll loop completely\n");
+  insert_copies(r.last, l.body_end, l.first, l.body_end, r.count - 1);
+  remove_closing_test(r, l);
+  l.first->marks &= ~IC_LOOP_MARK;
+}
+
+void unroll_partially(const unroll_request &r) {
+  loop_ics l = loop_parts(r);
+  int64_t rest = r.count % r.factor;
+  if (r.count < r.factor) ierror(0);
+  if (tracing()) std::printf("unroll loop partially, n=%ld,r=%ld\n", long(r.count), long(rest));
+  insert_copies(r.last, l.body_end, l.first, l.body_end, r.factor - 1);
+  if (rest) insert_copies(r.header, l.first->prev, l.first, l.body_end, rest);
+}
+
+// The exit test read as "var cond end" with the variable on the left.
+struct counting_test {
+  operand var, end;
+  int cond;
+  int typf;
+};
+
+counting_test read_counting_test(const unroll_request &r, const loop_ics &l) {
+  counting_test t{};
+  t.typf = l.compare->typf;
+  t.cond = l.branch->code;
+  if (l.compare->code == IC_TEST) {
+    t.var = l.compare->q1;
+    t.end = constant_operand(0, t.typf);
+  } else if (r.flags & UR_SWAPPED) {
+    t.var = l.compare->q2;
+    t.end = l.compare->q1;
+    t.cond = t.cond == IC_BLT ? IC_BGT : t.cond == IC_BGT ? IC_BLT : t.cond == IC_BLE ? IC_BGE : t.cond == IC_BGE ? IC_BLE : t.cond;
+  } else {
+    t.var = l.compare->q1;
+    t.end = l.compare->q2;
+  }
+  return t;
+}
+
+// The end the counter reaches exactly: one past an inclusive constant end.
+operand exclusive_end(const counting_test &t, bool up) {
+  if (t.cond != IC_BLE && t.cond != IC_BGE) return t.end;
+  if (!is_plain_constant(t.end)) ierror(0);
+  host_constant h = read_constant_as(t.end.val, t.typf);
+  int64_t e = (t.typf & Q_UNSIGNED) ? int64_t(h.u) : h.s;
+  return constant_operand(up ? e + 1 : e - 1, t.typf);
+}
+
+// The header, for a loop "var < end" stepped by one (or "var > end" stepped
+// by minus one), becomes:
+//     if !(var < end) { one copy; if the loop's test fails goto exit }
+//   norm:
+//     t = (end - var) & (factor - 1)        the iterations beyond whole groups
+//     dispatch on t: 0 to the loop, k to the chain entry k
+//   entry factor-1: copy ... entry 1: copy
+//     if the loop's test fails goto exit
+//   loop: factor copies, the loop's test back to loop
+//   exit:
+void unroll_nonconstant(const unroll_request &r) {
+  loop_ics l = loop_parts(r);
+  if (tracing()) std::printf("unrolling non-constant loop\n");
+  bool up = r.step > 0;
+  counting_test t = read_counting_test(r, l);
+  operand end = exclusive_end(t, up);
+  int utypf = type_code_of(t.typf) | Q_UNSIGNED;
+  int norm = new_label(), exit = new_label();
+  flowgraph *hb = r.header;
+  const IC *like = l.compare;
+
+  IC *exit_label = label_ic(exit, like);
+  insert_IC_into_block(r.last->fallthrough ? r.last->fallthrough : r.last, l.branch, exit_label);
+
+  IC *at = l.first->prev;
+  at = insert_one(hb, at, binary_ic(IC_COMPARE, t.typf, t.var, end, operand{}, like));
+  at = insert_one(hb, at, branch_ic(up ? IC_BLT : IC_BGT, norm, like));
+  at = insert_copies(hb, at, l.first, l.body_end, 1);
+  ic_range test = copy_range(l.compare, l.branch);
+  test.last->typf = norm;
+  at = insert_range(hb, at, test);
+  at = insert_one(hb, at, branch_ic(IC_BRA, exit, like));
+  at = insert_one(hb, at, label_ic(norm, like));
+
+  operand rest{};
+  rest.flags = OP_VAR;
+  rest.v = new_temporary(utypf, nullptr);
+  at = insert_one(hb, at, binary_ic(IC_SUB, utypf, up ? end : t.var, up ? t.var : end, rest, like));
+  at = insert_one(hb, at, binary_ic(IC_AND, utypf, rest, constant_operand(r.factor - 1, utypf), rest, like));
+  std::vector<int> entries(size_t(r.factor), 0);
+  for (int64_t k = 0; k < r.factor - 1; ++k) {
+    entries[size_t(k)] = k == 0 ? l.first->typf : new_label();
+    at = insert_one(hb, at, binary_ic(IC_COMPARE, utypf, rest, constant_operand(k, utypf), operand{}, like));
+    at = insert_one(hb, at, branch_ic(IC_BEQ, entries[size_t(k)], like));
+  }
+  for (int64_t k = r.factor - 1; k >= 1; --k) {
+    if (k < r.factor - 1) at = insert_one(hb, at, label_ic(entries[size_t(k)], like));
+    at = insert_copies(hb, at, l.first, l.body_end, 1);
+  }
+  at = insert_range(hb, at, copy_range(l.compare, l.branch));
+  insert_one(hb, at, branch_ic(IC_BRA, exit, like));
+  insert_copies(r.last, l.body_end, l.first, l.body_end, r.factor - 1);
+}
+
+}  // namespace
+
+IC *loop_detail::closing_compare(const unroll_request &r) {
+  IC *branch = r.last->end;
+  if (!branch || !is_cond_branch_code(branch->code)) ierror(0);
+  IC *head = r.head->start;
+  if (!head || head->code != IC_LABEL || head->typf != branch->typf) ierror(0);
+  IC *compare = branch->prev;
+  if (!compare || (compare->code != IC_COMPARE && compare->code != IC_TEST) || compare == head) ierror(0);
+  return compare;
+}
+
+uint32_t loop_detail::carry_out_unrolls(flowgraph *) {
+  uint32_t changes = 0;
+  for (const unroll_request &r : unroll_state.requests) {
+    loop_ics l = loop_parts(r);
+    trace_labels(l.first, l.branch);
+    if (r.flags & UR_COMPLETE) {
+      unroll_completely(r);
+      changes |= 1;
+    } else if (r.flags & UR_PARTIAL) {
+      unroll_partially(r);
+      changes |= 1;
+    } else if (r.flags & UR_NONCONSTANT) {
+      unroll_nonconstant(r);
+      changes |= 3;
+    }
+  }
+  unroll_state.requests.clear();
+  return changes;
+}
