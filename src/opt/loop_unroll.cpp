@@ -167,10 +167,12 @@ bool is_step(const IC *p, const var_desc *v) {
   return plain_variable(*var) && var->v == v && is_plain_constant(*k);
 }
 
+// The amount a step adds, read as a signed number of its width: adding
+// 65535 to an unsigned 16-bit counter steps it by -1.  The count is only
+// taken when no value wraps, so the modular and the plain sums agree.
 wide step_value(const IC *p) {
   const operand &k = is_plain_constant(p->q2) ? p->q2 : p->q1;
-  host_constant h = read_constant_as(k.val, p->typf);
-  wide c = (p->typf & Q_UNSIGNED) ? wide(h.u) : wide(h.s);
+  wide c = read_constant_as(k.val, p->typf & ~Q_UNSIGNED).s;
   return p->code == IC_SUB ? -c : c;
 }
 
@@ -451,8 +453,11 @@ void loop_detail::unroll_analysis(flowgraph *, const loop_range &loop) {
   if (tracing()) std::printf("loop number determinable\n");
   trace_values(&start, t, step, flags);
   wide s = value_of(start, t.typf), e = value_of(t.end, t.typf);
-  if (tracing()) std::printf("dist=%ld, step=%ld\n", long(e - s), long(c));
-  if ((c < 0 && e - s >= 0) || (c > 0 && e - s <= 0)) {
+  // The distance to the first value that fails an ordered test: "i <= 9"
+  // ends at 10 like "i < 10" (the simplification turns one into the other).
+  wide dist = e - s + (t.cond == IC_BLE ? 1 : t.cond == IC_BGE ? -1 : 0);
+  if (tracing()) std::printf("dist=%ld, step=%ld\n", long(dist), long(c));
+  if (c == 0 || (c < 0 && dist >= 0) || (c > 0 && dist <= 0)) {
     warn_suspicious_loop(t.compare);
     return;
   }

@@ -5,6 +5,7 @@
 // count known only at run time the header computes the distance to the end
 // and jumps into a chain of remainder copies before the unrolled loop.
 #include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
@@ -38,7 +39,9 @@ ic_range copy_range(IC *first, IC *last) {
   std::unordered_map<int, int> fresh;
   for (IC *p = head; p; p = p->next) {
     if (p->code != IC_LABEL) continue;
-    fresh[p->typf] = new_label();
+    int label = new_label();
+    fresh[p->typf] = label;
+    p->typf = label;
     p->marks &= ~IC_LOOP_MARK;
   }
   IC *end = head;
@@ -273,5 +276,6 @@ uint32_t loop_detail::carry_out_unrolls(flowgraph *) {
     }
   }
   unroll_state.requests.clear();
+  if (getenv("LUDUMP")) print_ic_list(stdout, first_ic);
   return changes;
 }
