@@ -176,23 +176,58 @@ wide step_value(const IC *p) {
   return p->code == IC_SUB ? -c : c;
 }
 
-// The only IC of the loop that changes v when it is a step, else null.
-IC *only_step(const loop_body &body, const var_desc *v) {
-  IC *step = nullptr;
+IC *only_writer(const loop_body &body, const var_desc *v) {
+  IC *w = nullptr;
   for (IC *p : body.ics) {
     if (!writes(p, v)) continue;
-    if (step || !is_step(p, v)) return nullptr;
-    step = p;
+    if (w) return nullptr;
+    w = p;
   }
-  return step;
+  return w;
 }
 
-bool candidate_variable(const loop_body &body, const operand &o, int typf) {
-  return plain_variable(o) && private_integer(o.v) && type_code_of(o.v->vtyp->flags) == type_code_of(typf) &&
-         only_step(body, o.v);
+size_t position(const loop_body &body, const IC *p) {
+  for (size_t i = 0; i < body.ics.size(); ++i)
+    if (body.ics[i] == p) return i;
+  ierror(0);
 }
 
-bool read_exit_test(const loop_body &body, IC *branch, exit_test &t) {
+// The counter behind the variable x that the exit test reads: x itself when
+// its only change in the loop is a step, or the variable i of "x = i + c"
+// followed in the same block by "i = x" when those are the only changes of
+// both (what common subexpressions make of "a[i] = i + 1; i++").
+struct counter_info {
+  operand counter{};     // the variable stepped once per iteration
+  IC *step = nullptr;    // the addition of the constant
+  IC *copy = nullptr;    // i = x, when the test reads the copy
+};
+
+bool same_width_integer(const operand &o, int typf) {
+  return plain_variable(o) && private_integer(o.v) && type_code_of(o.v->vtyp->flags) == type_code_of(typf);
+}
+
+bool find_counter(const loop_body &body, const operand &x, int typf, counter_info *out) {
+  if (!same_width_integer(x, typf)) return false;
+  IC *w = only_writer(body, x.v);
+  if (!w) return false;
+  if (is_step(w, x.v)) {
+    *out = {x, w, nullptr};
+    return true;
+  }
+  if ((w->code != IC_ADD && w->code != IC_SUB) || type_code_of(w->typf) != type_code_of(typf)) return false;
+  const operand *src = &w->q1, *k = &w->q2;
+  if (w->code == IC_ADD && is_plain_constant(*src)) std::swap(src, k);
+  if (!is_plain_constant(*k) || !same_width_integer(*src, typf) || src->v == x.v) return false;
+  IC *m = only_writer(body, src->v);
+  if (!m || m->code != IC_MOVE || type_code_of(m->typf) != type_code_of(typf)) return false;
+  if (!plain_variable(m->q1) || m->q1.v != x.v || !plain_variable(m->z) || m->z.v != src->v) return false;
+  size_t at_w = position(body, w), at_m = position(body, m);
+  if (at_m < at_w || body.block_of[at_m] != body.block_of[at_w]) return false;
+  *out = {*src, w, m};
+  return true;
+}
+
+bool read_exit_test(const loop_body &body, IC *branch, exit_test &t, counter_info &counter) {
   IC *c = branch->prev;
   if (!c || (c->code != IC_COMPARE && c->code != IC_TEST) || c->z.flags) return false;
   if (!is_integer_code(type_code_of(c->typf))) return false;
@@ -206,7 +241,7 @@ bool read_exit_test(const loop_body &body, IC *branch, exit_test &t) {
     t.end = operand{};
     t.end.flags = OP_CONST;
     t.end.val = integer_constant(0, c->typf);
-  } else if (candidate_variable(body, c->q1, c->typf)) {
+  } else if (find_counter(body, c->q1, c->typf, &counter)) {
     t.var = c->q1;
     t.end = c->q2;
   } else {
@@ -215,11 +250,12 @@ bool read_exit_test(const loop_body &body, IC *branch, exit_test &t) {
     t.swapped = true;
     t.cond = mirrored(t.cond);
   }
-  if (!candidate_variable(body, t.var, c->typf)) return false;
+  if (!find_counter(body, t.var, c->typf, &counter)) return false;
   if (is_plain_constant(t.end)) {
     t.end_constant = true;
     if (tracing()) std::printf("end condition is constant\n");
-  } else if (plain_variable(t.end) && t.end.v != t.var.v && invariant_in(body, t.end.v)) {
+  } else if (plain_variable(t.end) && t.end.v != t.var.v && t.end.v != counter.counter.v &&
+             invariant_in(body, t.end.v)) {
     if (tracing()) std::printf("end condition loop-invariant\n");
   } else {
     return false;
@@ -345,9 +381,12 @@ void warn_suspicious_loop(const IC *at) {
 // Copies of the body that fit the limit beside a remainder of as many.
 int64_t partial_factor(int64_t ics) { return (unroll_size - ics - 2) / (2 * ics); }
 
-void add_request(const loop_range &loop, int flags, int64_t count, int64_t factor, wide step) {
+void add_request(const loop_range &loop, int flags, int64_t count, int64_t factor, wide step,
+                 const operand *counter = nullptr, const var_desc *tested = nullptr) {
   if (tracing()) std::printf("add_ur, flags=%d\n", flags);
-  unroll_state.requests.push_back({loop.header, loop.head, loop.last, flags, count, factor, int64_t(step)});
+  unroll_request r{loop.header, loop.head, loop.last, flags, count, factor, int64_t(step), operand{}, tested};
+  if (counter) r.counter = *counter;
+  unroll_state.requests.push_back(r);
 }
 
 void decide_constant(const loop_range &loop, int flags, int64_t ics, wide n, wide step) {
@@ -362,7 +401,8 @@ void decide_constant(const loop_range &loop, int flags, int64_t ics, wide n, wid
 
 // Without a constant count: a counter stepped by one against an end it
 // reaches exactly, so that the count is the distance.
-void decide_nonconstant(const loop_range &loop, const exit_test &t, int flags, int64_t ics, wide step) {
+void decide_nonconstant(const loop_range &loop, const exit_test &t, const counter_info &c, int flags, int64_t ics,
+                        wide step) {
   if (!unroll_all || t.cond == IC_BEQ || t.cond == IC_BNE) return;
   bool up = step == 1 && (t.cond == IC_BLT || (t.cond == IC_BLE && t.end_constant));
   bool down = step == -1 && (t.cond == IC_BGT || (t.cond == IC_BGE && t.end_constant));
@@ -375,7 +415,7 @@ void decide_nonconstant(const loop_range &loop, const exit_test &t, int flags, i
   int64_t room = partial_factor(ics);
   for (int64_t f : {8, 4, 2}) {
     if (f > room) continue;
-    add_request(loop, flags | UR_NONCONSTANT, 0, f, step);
+    add_request(loop, flags | UR_NONCONSTANT, 0, f, step, &c.counter, t.var.v);
     return;
   }
 }
@@ -388,12 +428,12 @@ int test_flags(const exit_test &t) {
   return flags;
 }
 
-bool counter_only(const loop_body &body, const exit_test &t, const IC *step) {
-  bool only = true;
+bool counter_only(const loop_body &body, const exit_test &t, const counter_info &c) {
+  bool only = !c.copy;
   for (const IC *p : body.ics) {
-    if (!reads(p, t.var.v)) continue;
+    if (!reads(p, c.counter.v)) continue;
     if (tracing()) trace_ic("use of ind_var:", p);
-    if (p != step && p != t.compare) only = false;
+    if (p != c.step && p != t.compare) only = false;
   }
   return only;
 }
@@ -428,11 +468,12 @@ void loop_detail::unroll_analysis(flowgraph *, const loop_range &loop) {
   if (census.backward != 1) return;
   if (tracing()) std::printf("only one backward-branch\n");
   exit_test t;
-  if (!read_exit_test(body, branch, t)) return;
-  IC *step = only_step(body, t.var.v);
-  bool counter = counter_only(body, t, step);
+  counter_info counter;
+  if (!read_exit_test(body, branch, t, counter)) return;
+  bool only_counter = counter_only(body, t, counter);
   if (tracing()) std::printf("induction is constant\n");
-  if (!always_reached(body, step, t.compare)) return;
+  if (!always_reached(body, counter.step, t.compare)) return;
+  if (counter.copy && position(body, counter.copy) > position(body, t.compare)) return;
   if (tracing()) std::printf("induction always reached\n");
   if (census.exits) {
     if (tracing()) std::printf("loop has multiple exits\n");
@@ -441,17 +482,17 @@ void loop_detail::unroll_analysis(flowgraph *, const loop_range &loop) {
   if (!copyable(body)) return;
   int64_t ics = int64_t(body.ics.size());
   if (tracing()) std::printf("ICs in loop: %ld\n", long(ics));
-  if (counter && tracing()) std::printf("induction variable only used as counter\n");
-  wide c = step_value(step);
+  if (only_counter && tracing()) std::printf("induction variable only used as counter\n");
+  wide c = step_value(counter.step);
   int flags = test_flags(t);
   operand start{};
-  if (!t.end_constant || !start_value(loop, step, t.var, &start)) {
-    trace_values(&t.var, t, step, flags);
-    decide_nonconstant(loop, t, flags, ics, c);
+  if (!t.end_constant || !start_value(loop, counter.step, counter.counter, &start)) {
+    trace_values(&counter.counter, t, counter.step, flags);
+    decide_nonconstant(loop, t, counter, flags, ics, c);
     return;
   }
   if (tracing()) std::printf("loop number determinable\n");
-  trace_values(&start, t, step, flags);
+  trace_values(&start, t, counter.step, flags);
   wide s = value_of(start, t.typf), e = value_of(t.end, t.typf);
   // The distance to the first value that fails an ordered test: "i <= 9"
   // ends at 10 like "i < 10" (the simplification turns one into the other).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "opt/flow.h"
+#include "supp/ic.h"
 
 namespace loop_detail {
 
@@ -25,6 +26,10 @@ struct unroll_request {
   int64_t count;    // iterations of the body (constant counts)
   int64_t factor;   // body copies in the unrolled loop
   int64_t step;     // added to the induction variable per iteration
+  // Non-constant counts: the counter, and the variable the exit test reads
+  // (the counter or a copy of it made in each iteration).
+  operand counter;
+  const var_desc *tested;
 };
 
 struct unroll_state_t {

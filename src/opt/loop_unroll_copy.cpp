@@ -166,8 +166,8 @@ struct counting_test {
   int typf;
 };
 
-counting_test read_counting_test(const unroll_request &r, const loop_ics &l) {
-  counting_test t{};
+// False when the test no longer reads the variable the analysis saw.
+bool read_counting_test(const unroll_request &r, const loop_ics &l, counting_test &t) {
   t.typf = l.compare->typf;
   t.cond = l.branch->code;
   if (l.compare->code == IC_TEST) {
@@ -181,7 +181,9 @@ counting_test read_counting_test(const unroll_request &r, const loop_ics &l) {
     t.var = l.compare->q1;
     t.end = l.compare->q2;
   }
-  return t;
+  if (!(t.var.flags & OP_VAR) || t.var.v != r.tested) return false;
+  t.var = r.counter;
+  return true;
 }
 
 // The end the counter reaches exactly: one past an inclusive constant end.
@@ -203,11 +205,12 @@ operand exclusive_end(const counting_test &t, bool up) {
 //     if the loop's test fails goto exit
 //   loop: factor copies, the loop's test back to loop
 //   exit:
-void unroll_nonconstant(const unroll_request &r) {
+bool unroll_nonconstant(const unroll_request &r) {
   loop_ics l = loop_parts(r);
+  counting_test t{};
+  if (!read_counting_test(r, l, t)) return false;
   if (tracing()) std::printf("unrolling non-constant loop\n");
   bool up = r.step > 0;
-  counting_test t = read_counting_test(r, l);
   operand end = exclusive_end(t, up);
   int utypf = type_code_of(t.typf) | Q_UNSIGNED;
   int norm = new_label(), exit = new_label();
@@ -245,6 +248,7 @@ void unroll_nonconstant(const unroll_request &r) {
   at = insert_range(hb, at, copy_range(l.compare, l.branch));
   insert_one(hb, at, branch_ic(IC_BRA, exit, like));
   insert_copies(r.last, l.body_end, l.first, l.body_end, r.factor - 1);
+  return true;
 }
 
 }  // namespace
@@ -270,8 +274,7 @@ uint32_t loop_detail::carry_out_unrolls(flowgraph *) {
     } else if (r.flags & UR_PARTIAL) {
       unroll_partially(r);
       changes |= 1;
-    } else if (r.flags & UR_NONCONSTANT) {
-      unroll_nonconstant(r);
+    } else if ((r.flags & UR_NONCONSTANT) && unroll_nonconstant(r)) {
       changes |= 3;
     }
   }
