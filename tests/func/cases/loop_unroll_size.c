@@ -1,0 +1,7 @@
+/* -size sets the unroll limit to 0: the counted loop stays a loop. */
+int a[10];
+
+void clear(void) {
+  int i;
+  for (i = 0; i < 10; i++) a[i] = 0;
+}
