@@ -5,7 +5,6 @@
 // count known only at run time the header computes the distance to the end
 // and jumps into a chain of remainder copies before the unrolled loop.
 #include <cstdio>
-#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
@@ -279,6 +278,5 @@ uint32_t loop_detail::carry_out_unrolls(flowgraph *) {
     }
   }
   unroll_state.requests.clear();
-  if (getenv("LUDUMP")) print_ic_list(stdout, first_ic);
   return changes;
 }
