@@ -27,8 +27,8 @@ int down_gt(void) { int i; for (i = 20; i > 5; i--) buf[i] += (unsigned char)i; 
 int down_ge(void) { int i; for (i = 20; i >= 0; i -= 3) buf[i] ^= 0x55; return i; }
 int ne_up(void) { int i; for (i = 0; i != 12; i += 4) buf[i + 1] = 7; return i; }
 int ne_down(void) { int i; for (i = 30; i != 0; i -= 5) buf[i] += 1; return i; }
-unsigned uns_down(void) { unsigned u; for (u = 40000u; u > 39990u; u--) buf[u - 39990u] += 3; return u; }
-unsigned uns_top(void) { unsigned u; for (u = 65530u; u < 65535u; u++) buf[u - 65500u] += 1; return u; }
+unsigned uns_down(void) { unsigned u; for (u = 40000u; u > 39990u; u--) buf[(u - 39990u) & 63] += 3; return u; }
+unsigned uns_top(void) { unsigned u; for (u = 65530u; u < 65535u; u++) buf[(u - 65500u) & 63] += 1; return u; }
 int schar_step(void) { signed char c; int k = 0; for (c = -100; c < 100; c += 7) k += c; return k + c; }
 long long_step(void) { long l, s = 0; for (l = 0; l < 100000L; l += 1000) s += l; return s + l; }
 int count_once(void) { int i, k = 0; for (i = 0; i < 1; i++) k += 3; return k * 10 + i; }
