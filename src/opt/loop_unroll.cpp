@@ -381,22 +381,46 @@ void warn_suspicious_loop(const IC *at) {
 // Copies of the body that fit the limit beside a remainder of as many.
 int64_t partial_factor(int64_t ics) { return (unroll_size - ics - 2) / (2 * ics); }
 
-void add_request(const loop_range &loop, int flags, int64_t count, int64_t factor, wide step,
-                 const operand *counter = nullptr, const var_desc *tested = nullptr) {
+unroll_request &add_request(const loop_range &loop, int flags, int64_t count, int64_t factor, wide step,
+                            const operand *counter = nullptr, const var_desc *tested = nullptr) {
   if (tracing()) std::printf("add_ur, flags=%d\n", flags);
-  unroll_request r{loop.header, loop.head, loop.last, flags, count, factor, int64_t(step), operand{}, tested};
+  unroll_request r{loop.header, loop.head, loop.last, flags, count, factor, int64_t(step), operand{}, tested,
+                   false, 0, 0, false};
   if (counter) r.counter = *counter;
   unroll_state.requests.push_back(r);
+  return unroll_state.requests.back();
 }
 
-void decide_constant(const loop_range &loop, int flags, int64_t ics, wide n, wide step) {
+// A counter that the loop uses for nothing but its exit test can count the
+// iterations down to zero instead: the test becomes one against zero and
+// the counter gets its final value when the loop ends.  Not for a loop
+// already counting down by one to zero.
+void decide_reversal(const loop_range &loop, const exit_test &t, const counter_info &c, int flags, wide n, wide s,
+                     wide step) {
+  wide e = value_of(t.end, t.typf);
+  if (t.cond == IC_BNE && e == 0 && step == -1) return;
+  if (n > range_of(t.typf).hi || n > range_of(c.step->typf).hi) return;
+  unroll_request &r = add_request(loop, flags, int64_t(n), 0, step, &c.counter, t.var.v);
+  r.reverse = true;
+  r.final = int64_t(s + n * step);
+  r.typf = c.step->typf;
+}
+
+void decide_constant(const loop_range &loop, const exit_test &t, const counter_info &c, bool only_counter, int flags,
+                     int64_t ics, wide n, wide s, wide step) {
   if (tracing()) std::printf("loop is executed %ld times\n", long(n));
   if (unroll_size > 0 && n * ics <= unroll_size) {
     add_request(loop, flags | UR_COMPLETE, int64_t(n), int64_t(n), step);
     return;
   }
   int64_t f = partial_factor(ics);
-  if (f >= 2 && f < n) add_request(loop, flags | UR_PARTIAL, int64_t(n), f, step);
+  if (f >= 2 && f < n) {
+    unroll_request &r = add_request(loop, flags | UR_PARTIAL, int64_t(n), f, step, &c.counter, t.var.v);
+    r.scale_step = only_counter;
+    r.typf = c.step->typf;
+  } else if (only_counter) {
+    decide_reversal(loop, t, c, flags, n, s, step);
+  }
 }
 
 // Without a constant count: a counter stepped by one against an end it
@@ -504,5 +528,5 @@ void loop_detail::unroll_analysis(flowgraph *, const loop_range &loop) {
   }
   wide n = iteration_count(t.cond, s, e, c, range_of(t.typf));
   if (n < 1) return;
-  decide_constant(loop, flags, ics, n, c);
+  decide_constant(loop, t, counter, only_counter, flags, ics, n, s, c);
 }

@@ -30,6 +30,14 @@ struct unroll_request {
   // (the counter or a copy of it made in each iteration).
   operand counter;
   const var_desc *tested;
+  // Reversal of a counter-only loop: the counter runs from `count` down to
+  // zero and gets `final` (in type word `typf`) when the loop ends.
+  bool reverse;
+  int64_t final;
+  int typf;
+  // Partial unrolling of a counter-only loop: the copies in the loop leave
+  // out the step and the remaining step adds `factor` steps at once.
+  bool scale_step;
 };
 
 struct unroll_state_t {

@@ -16,6 +16,7 @@
 #include "opt/loop_unroll.h"
 #include "opt/simplify.h"
 #include "supp/ic.h"
+#include "supp/memory.h"
 #include "supp/types.h"
 
 using namespace loop_detail;
@@ -63,6 +64,16 @@ IC *insert_range(flowgraph *b, IC *after, ic_range r) {
     p = next;
   }
   return after;
+}
+
+// Frees an IC that is in no list, with the lists it owns.
+void discard(IC *p) {
+  myfree(p->change_list);
+  myfree(p->use_list);
+  myfree(p->call_list);
+  p->change_list = p->use_list = p->call_list = nullptr;
+  p->next = p->prev = nullptr;
+  free_single_IC(p);
 }
 
 IC *insert_one(flowgraph *b, IC *after, IC *p) {
@@ -129,6 +140,8 @@ struct loop_ics {
   IC *compare, *branch;
 };
 
+const IC *like_of(const loop_ics &l) { return l.compare; }
+
 loop_ics loop_parts(const unroll_request &r) {
   IC *compare = closing_compare(r);
   return {r.head->start, compare->prev, compare, compare->next};
@@ -139,6 +152,25 @@ void remove_closing_test(const unroll_request &r, const loop_ics &l) {
   remove_IC_from_block(r.last, l.branch);
   if (tracing()) std::printf("removing loop compare\n");
   remove_IC_from_block(r.last, l.compare);
+}
+
+// The step of a counter that the loop uses only for its exit test: the one
+// IC of the body before the test naming the counter, "i = i + c" or
+// "i = i - c".  Null when the loop no longer looks so.
+IC *counting_step(const unroll_request &r, const loop_ics &l) {
+  const var_desc *v = r.counter.v;
+  const operand &tested = (r.flags & UR_SWAPPED) ? l.compare->q2 : l.compare->q1;
+  if (!v || v != r.tested || !(tested.flags & OP_VAR) || tested.v != v) return nullptr;
+  IC *step = nullptr;
+  for (IC *p = l.first; p != l.compare; p = p->next) {
+    bool names = ((p->q1.flags | p->q2.flags | p->z.flags) & OP_VAR) && (p->q1.v == v || p->q2.v == v || p->z.v == v);
+    if (!names) continue;
+    if (step || (p->code != IC_ADD && p->code != IC_SUB) || !(p->z.flags & OP_VAR) || (p->z.flags & DREFOBJ) ||
+        p->z.v != v)
+      return nullptr;
+    step = p;
+  }
+  return step;
 }
 
 void unroll_completely(const unroll_request &r) {
@@ -154,8 +186,29 @@ void unroll_partially(const unroll_request &r) {
   int64_t rest = r.count % r.factor;
   if (r.count < r.factor) ierror(0);
   if (tracing()) std::printf("unroll loop partially, n=%ld,r=%ld\n", long(r.count), long(rest));
-  insert_copies(r.last, l.body_end, l.first, l.body_end, r.factor - 1);
+  IC *step = r.scale_step ? counting_step(r, l) : nullptr;
   if (rest) insert_copies(r.header, l.first->prev, l.first, l.body_end, rest);
+  if (!step) {
+    insert_copies(r.last, l.body_end, l.first, l.body_end, r.factor - 1);
+    return;
+  }
+  // Only the counter's own step remains, adding all the steps of the group.
+  if (tracing()) std::printf("copy_code %ld times\n", long(r.factor - 1));
+  IC *at = l.body_end;
+  for (int64_t k = 1; k < r.factor; ++k) {
+    ic_range c = copy_range(l.first, l.body_end);
+    IC *copied = step->copy;
+    if (!copied || copied == c.first) ierror(0);  // the head label comes first
+    if (copied == c.last) c.last = copied->prev;
+    if (copied->prev) copied->prev->next = copied->next;
+    if (copied->next) copied->next->prev = copied->prev;
+    discard(copied);
+    at = insert_range(r.last, at, c);
+  }
+  operand counter = step->z;
+  step->code = IC_ADD;
+  step->q1 = counter;
+  step->q2 = constant_operand(r.step * r.factor, step->typf);
 }
 
 // The exit test read as "var cond end" with the variable on the left.
@@ -250,6 +303,36 @@ bool unroll_nonconstant(const unroll_request &r) {
   return true;
 }
 
+// The counter of a loop that uses it only for its exit test runs down:
+//     header: i = count       loop: ... i = i - 1 ... if (i != 0) loop
+//     after the loop: i = its final value
+// False (nothing changed) when the loop no longer reads and steps the counter
+// the analysis saw and nothing else.
+bool reverse_loop(const unroll_request &r) {
+  loop_ics l = loop_parts(r);
+  IC *step = counting_step(r, l);
+  if (!step) return false;
+  if (tracing()) std::printf("reversing loop\n");
+  operand counter = r.counter;
+  IC *start = binary_ic(IC_MOVE, r.typf, constant_operand(r.count, r.typf), operand{}, counter, like_of(l));
+  start->q2.val.vmax = sizetab[type_code_of(r.typf)];
+  insert_IC_into_block(r.header, l.first->prev, start);
+  step->code = IC_SUB;
+  step->q1 = counter;
+  step->q2 = constant_operand(1, r.typf);
+  step->z = counter;
+  step->typf = r.typf;
+  step->typf2 = 0;
+  l.compare->code = IC_TEST;
+  l.compare->q1 = counter;
+  l.compare->q2 = operand{};
+  l.branch->code = IC_BNE;
+  IC *last_value = binary_ic(IC_MOVE, r.typf, constant_operand(r.final, r.typf), operand{}, counter, like_of(l));
+  last_value->q2.val.vmax = sizetab[type_code_of(r.typf)];
+  insert_IC_into_block(r.last->fallthrough ? r.last->fallthrough : r.last, l.branch, last_value);
+  return true;
+}
+
 }  // namespace
 
 IC *loop_detail::closing_compare(const unroll_request &r) {
@@ -267,7 +350,9 @@ uint32_t loop_detail::carry_out_unrolls(flowgraph *) {
   for (const unroll_request &r : unroll_state.requests) {
     loop_ics l = loop_parts(r);
     trace_labels(l.first, l.branch);
-    if (r.flags & UR_COMPLETE) {
+    if (r.reverse) {
+      if (reverse_loop(r)) changes |= 1;
+    } else if (r.flags & UR_COMPLETE) {
       unroll_completely(r);
       changes |= 1;
     } else if (r.flags & UR_PARTIAL) {
