@@ -13,6 +13,7 @@
 #include "machines/target.h"
 #include "main/diag.h"
 #include "opt/loop.h"
+#include "opt/loop_induction.h"
 #include "opt/loop_unroll.h"
 #include "opt/simplify.h"
 #include "supp/ic.h"
@@ -105,31 +106,10 @@ void trace_labels(IC *first, IC *last) {
 
 // ---- building ICs --------------------------------------------------------------------
 
-IC *new_ic(int code, int typf, const IC *like) {
-  IC *p = new_IC();
-  p->code = code;
-  p->typf = typf;
-  p->line = like->line;
-  p->file = like->file;
-  return p;
-}
-
-IC *label_ic(int label, const IC *like) { return new_ic(IC_LABEL, label, like); }
-IC *branch_ic(int code, int label, const IC *like) { return new_ic(code, label, like); }
-
-operand constant_operand(int64_t v, int typf) {
-  operand o{};
-  o.flags = OP_CONST;
-  o.val = integer_constant(uint64_t(v), typf);
-  return o;
-}
-
+IC *label_ic(int label, const IC *like) { return make_ic(IC_LABEL, label, 0, operand{}, operand{}, operand{}, like); }
+IC *branch_ic(int code, int label, const IC *like) { return make_ic(code, label, 0, operand{}, operand{}, operand{}, like); }
 IC *binary_ic(int code, int typf, const operand &a, const operand &b, const operand &z, const IC *like) {
-  IC *p = new_ic(code, typf, like);
-  p->q1 = a;
-  p->q2 = b;
-  p->z = z;
-  return p;
+  return make_ic(code, typf, 0, a, b, z, like);
 }
 
 // ---- the three kinds ---------------------------------------------------------------------
@@ -314,8 +294,7 @@ bool reverse_loop(const unroll_request &r) {
   if (!step) return false;
   if (tracing()) std::printf("reversing loop\n");
   operand counter = r.counter;
-  IC *start = binary_ic(IC_MOVE, r.typf, constant_operand(r.count, r.typf), operand{}, counter, like_of(l));
-  start->q2.val.vmax = sizetab[type_code_of(r.typf)];
+  IC *start = make_move(r.typf, constant_operand(r.count, r.typf), counter, like_of(l));
   insert_IC_into_block(r.header, l.first->prev, start);
   step->code = IC_SUB;
   step->q1 = counter;
@@ -327,8 +306,7 @@ bool reverse_loop(const unroll_request &r) {
   l.compare->q1 = counter;
   l.compare->q2 = operand{};
   l.branch->code = IC_BNE;
-  IC *last_value = binary_ic(IC_MOVE, r.typf, constant_operand(r.final, r.typf), operand{}, counter, like_of(l));
-  last_value->q2.val.vmax = sizetab[type_code_of(r.typf)];
+  IC *last_value = make_move(r.typf, constant_operand(r.final, r.typf), counter, like_of(l));
   insert_IC_into_block(r.last->fallthrough ? r.last->fallthrough : r.last, l.branch, last_value);
   return true;
 }
