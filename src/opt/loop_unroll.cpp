@@ -125,8 +125,14 @@ void warn_suspicious_loop(const IC *at) {
 
 // ---- the decision --------------------------------------------------------------------------
 
+// However large -unroll-size is, no loop grows past this many ICs, so that
+// an absurd limit cannot exhaust the memory.
+constexpr int64_t MAX_UNROLLED_ICS = int64_t(1) << 13;
+
+int64_t unroll_limit() { return unroll_size < MAX_UNROLLED_ICS ? unroll_size : MAX_UNROLLED_ICS; }
+
 // Copies of the body that fit the limit beside a remainder of as many.
-int64_t partial_factor(int64_t ics) { return (unroll_size - ics - 2) / (2 * ics); }
+int64_t partial_factor(int64_t ics) { return (unroll_limit() - ics - 2) / (2 * ics); }
 
 unroll_request &add_request(const loop_range &loop, int flags, int64_t count, int64_t factor, wide_int step,
                             const operand *counter = nullptr, const var_desc *tested = nullptr) {
@@ -156,7 +162,7 @@ void decide_reversal(const loop_range &loop, const exit_test &t, const counter_i
 void decide_constant(const loop_range &loop, const exit_test &t, const counter_info &c, bool only_counter, int flags,
                      int64_t ics, wide_int n, wide_int s, wide_int step) {
   if (tracing()) std::printf("loop is executed %ld times\n", long(n));
-  if (unroll_size > 0 && n * ics <= unroll_size) {
+  if (unroll_limit() > 0 && n * ics <= unroll_limit()) {
     add_request(loop, flags | UR_COMPLETE, int64_t(n), int64_t(n), step);
     return;
   }
