@@ -60,6 +60,7 @@ bool is_variable(const operand &o, const var_desc *v) { return is_plain_var(o) &
 
 bool invariant_operand(const std::vector<flowgraph *> &blocks, const operand &o) {
   if (plain_constant(o)) return true;
+  if ((o.flags & (OP_VAR | VARADR | DREFOBJ)) == (OP_VAR | VARADR) && o.v) return true;  // an address
   return is_plain_var(o) && !operand_is_volatile(&o) && invariant_variable(blocks, o.v);
 }
 
@@ -115,9 +116,14 @@ IC *make_ic(int code, int typf, int typf2, const operand &q1, const operand &q2,
   p->code = code;
   p->typf = typf;
   p->typf2 = typf2;
+  // The operands are shared with other ICs now: none is a scratch that
+  // dies after a single use.
   p->q1 = q1;
   p->q2 = q2;
   p->z = z;
+  p->q1.flags &= ~OP_SCRATCH;
+  p->q2.flags &= ~OP_SCRATCH;
+  p->z.flags &= ~OP_SCRATCH;
   p->defindex = 0;
   p->expindex = p->copyindex = -1;
   if (model) {
@@ -211,7 +217,7 @@ struct finder {
     for_each_ic(blocks, [&](flowgraph *, IC *p) {
       if (!ok || !changes_variable(p, v)) return;
       const operand *amount = step_amount(p, v);
-      if (!amount || (amount->flags & OP_VAR && amount->v == v) || !invariant_operand(blocks, *amount)) {
+      if (!amount || ((amount->flags & OP_VAR) && amount->v == v) || !invariant_operand(blocks, *amount)) {
         ok = false;
         return;
       }
