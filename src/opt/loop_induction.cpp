@@ -23,6 +23,22 @@ std::vector<flowgraph *> loop_blocks(const loop_range &loop) {
   return {};  // the last block does not follow the head: no loop to work on
 }
 
+// The blocks that a branch inside the loop reaches backwards (other than
+// the head): those of inner loops, which may run many times per iteration.
+std::vector<flowgraph *> cyclic_blocks(const std::vector<flowgraph *> &blocks) {
+  std::vector<flowgraph *> cyclic;
+  for (size_t j = 0; j < blocks.size(); j++) {
+    flowgraph *t = blocks[j]->branch_target;
+    if (!t || t == blocks.front()) continue;
+    for (size_t i = 1; i <= j; i++)
+      if (blocks[i] == t) {
+        for (size_t k = i; k <= j; k++) cyclic.push_back(blocks[k]);
+        break;
+      }
+  }
+  return cyclic;
+}
+
 namespace {
 
 template <class F>
@@ -88,6 +104,14 @@ operand variable_operand(var_desc *v) {
 int64_t type_bytes(int typf) {
   int c = type_code_of(typf);
   return c < NTYPES ? sizetab[c] : 0;
+}
+
+int plain_type(int t) { return t & (TYPE_MASK | Q_UNSIGNED | Q_BOOL | Q_SIGNED); }
+
+bool in_list(const std::vector<flowgraph *> &l, const flowgraph *b) {
+  for (const flowgraph *x : l)
+    if (x == b) return true;
+  return false;
 }
 
 int value_type(const IC *p) {

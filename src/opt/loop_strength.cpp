@@ -32,8 +32,6 @@ void trace_ic(const char *text, const IC *p) {
   if (tracing()) flow_detail::trace_ic(text, p);
 }
 
-int plain_type(int t) { return t & (TYPE_MASK | Q_UNSIGNED | Q_BOOL | Q_SIGNED); }
-
 // ---- the shapes that are reduced --------------------------------------------------
 
 // iv * factor: a "mul" by an invariant, or an "lsl" by a constant count.
@@ -48,27 +46,6 @@ struct loop_facts {
   const std::vector<induction_var> *ivs = nullptr;
 };
 
-bool in_list(const std::vector<flowgraph *> &l, const flowgraph *b) {
-  for (const flowgraph *x : l)
-    if (x == b) return true;
-  return false;
-}
-
-// The blocks that a branch inside the loop reaches backwards (other than
-// the head): those of inner loops, which may run many times per iteration.
-std::vector<flowgraph *> cyclic_blocks(const std::vector<flowgraph *> &blocks) {
-  std::vector<flowgraph *> cyclic;
-  for (size_t j = 0; j < blocks.size(); j++) {
-    flowgraph *t = blocks[j]->branch_target;
-    if (!t || t == blocks.front()) continue;
-    for (size_t i = 1; i <= j; i++)
-      if (blocks[i] == t) {
-        for (size_t k = i; k <= j; k++) cyclic.push_back(blocks[k]);
-        break;
-      }
-  }
-  return cyclic;
-}
 
 flowgraph *block_of(const loop_facts &f, const IC *p) {
   for (flowgraph *b : f.blocks) {
@@ -376,7 +353,7 @@ uint32_t strength_reduction(flowgraph *graph, const loop_range &loop) {
   bool changed = false;
   for (IC *p : ics) changed = try_pointer(r, p) || changed;
   for (IC *p : ics) changed = try_product(r, p) || changed;
-  return changed ? 1 : 0;
+  return changed ? 3 : 0;  // new variables: they need numbers
 }
 
 }  // namespace loop_detail
