@@ -254,7 +254,10 @@ void narrow_use(const shortening &s, flowgraph *b, IC *p, operand *o, var_desc *
     trace_ic("replace use of large induction variable (ADDI2P):", p);
     p->typf = s.narrow;
     *o = variable_operand(n);
-  } else if (p->code == IC_CONVERT && o == &p->q1 && plain_type(p->typf2) == s.wide) {
+  } else if (p->code == IC_CONVERT && o == &p->q1 && plain_type(p->typf2) == s.wide &&
+             is_integer_code(type_code_of(p->typf))) {
+    // (Only integer targets: the runtime converts floating values from the
+    // wide integer types alone.)
     trace_ic("replace use of large induction variable (CONVERT):", p);
     *o = variable_operand(n);
     p->typf2 = s.narrow;

@@ -327,6 +327,42 @@ bool is_step(const loop_facts &f, const IC *p) {
   return false;
 }
 
+// ---- counters nobody reads -----------------------------------------------------
+
+bool reads_variable(const IC *p, const var_desc *v) {
+  for (const operand *o : {&p->q1, &p->q2})
+    if ((o->flags & OP_VAR) && o->v == v) return true;
+  if ((p->z.flags & DREFOBJ) && p->z.v == v) return true;
+  for (int k = 0; k < p->use_cnt; k++)
+    if (p->use_list[k].v == v) return true;
+  return false;
+}
+
+bool local_unaliased(const var_desc *v) {
+  return (v->storage_class == SC_AUTO || v->storage_class == SC_REGISTER) && !(v->flags & V_ADDRESS_TAKEN) &&
+         !(v->vtyp && (v->vtyp->flags & Q_VOLATILE));
+}
+
+// An induction variable that only its own steps read anywhere in the
+// function (a product whose uses were all taken over by a pointer, say)
+// is dead although each step keeps it live: its steps become nops, and
+// dead-assignment elimination removes the rest.
+bool remove_unread_induction(const induction_var &iv) {
+  if (!local_unaliased(iv.v)) return false;
+  for (IC *p = first_ic; p; p = p->next) {
+    if (!reads_variable(p, iv.v)) continue;
+    bool own_step = false;
+    for (IC *s : iv.steps) own_step = own_step || s == p;
+    if (!own_step) return false;
+  }
+  for (IC *s : iv.steps) {
+    s->code = IC_NOP;
+    s->q1 = s->q2 = s->z = operand{};
+    s->typf = s->typf2 = 0;
+  }
+  return true;
+}
+
 }  // namespace
 
 uint32_t strength_reduction(flowgraph *graph, const loop_range &loop) {
@@ -353,6 +389,7 @@ uint32_t strength_reduction(flowgraph *graph, const loop_range &loop) {
   bool changed = false;
   for (IC *p : ics) changed = try_pointer(r, p) || changed;
   for (IC *p : ics) changed = try_product(r, p) || changed;
+  for (const induction_var &iv : basic_induction_variables(graph, loop)) changed = remove_unread_induction(iv) || changed;
   return changed ? 3 : 0;  // new variables: they need numbers
 }
 
