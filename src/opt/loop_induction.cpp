@@ -257,7 +257,8 @@ struct finder {
     }
     iv.step_ic = iv.steps.front();
     iv.typf = value_type(iv.step_ic);
-    if (iv.constant_step) constant_step_amount(iv.step_ic, &iv.step);
+    // (A floating step is no constant count.)
+    if (iv.constant_step && !constant_step_amount(iv.step_ic, &iv.step)) iv.constant_step = false;
     found.push_back(iv);
   }
 };
@@ -267,9 +268,8 @@ struct finder {
 bool constant_step_amount(const IC *step, int64_t *amount) {
   const operand &a = is_variable(step->q1, step->z.v) ? step->q2 : step->q1;
   if (!plain_constant(a)) return false;
-  int t = step->code == IC_ADDI2P || step->code == IC_SUBIFP ? step->typf : step->typf;
-  if (is_float_code(type_code_of(t))) return false;
-  int64_t c = constant_value(a.val, t);
+  if (is_float_code(type_code_of(step->typf))) return false;
+  int64_t c = constant_value(a.val, step->typf);
   *amount = (step->code == IC_SUB || step->code == IC_SUBIFP) ? -c : c;
   return true;
 }
