@@ -4,7 +4,8 @@
 // variable itself, become a new variable.  The new variable gets its value
 // in the loop header and is stepped, right after every step of the
 // induction variable, by the step scaled by the factor; the reduced IC
-// becomes a move from it.
+// becomes a move from it.  A pointer induction variable plus an invariant
+// offset likewise becomes a pointer that takes the same steps.
 //
 // Integer arithmetic wraps alike in the induction variable, the product and
 // the stepped variable (all in the same width), so the stepped value equals
@@ -60,11 +61,22 @@ flowgraph *block_of(const loop_facts &f, const IC *p) {
 
 // An integer induction variable whose steps all run at most once per
 // iteration (none inside an inner loop).
-bool usable_iv(const loop_facts &f, const induction_var &iv) {
-  if (!is_integer_code(type_code_of(iv.typf))) return false;
+bool steps_once(const loop_facts &f, const induction_var &iv) {
   for (IC *s : iv.steps)
     if (in_list(f.cyclic, block_of(f, s))) return false;
   return true;
+}
+
+bool usable_iv(const loop_facts &f, const induction_var &iv) {
+  return is_integer_code(type_code_of(iv.typf)) && steps_once(f, iv);
+}
+
+// A pointer induction variable (stepped by pointer additions).
+const induction_var *pointer_iv_of(const loop_facts &f, const operand &o) {
+  if (!is_plain_var(o) || o.val.vmax != 0) return nullptr;
+  for (const induction_var &iv : *f.ivs)
+    if (iv.v == o.v) return is_pointer_code(type_code_of(iv.typf)) && steps_once(f, iv) ? &iv : nullptr;
+  return nullptr;
 }
 
 const induction_var *iv_of(const loop_facts &f, const operand &o) {
@@ -122,9 +134,11 @@ bool pointer_form(const loop_facts &f, const IC *p) {
 
 // What a new variable holds: iv * factor (pointer_code 0), or
 // base +- iv * factor (pointer_code add-int-to-pointer or
-// sub-int-from-pointer; without factor_code: base +- iv).
+// sub-int-from-pointer; without factor_code: base +- iv), or, for a
+// pointer induction variable (offset_form), iv +- base.
 struct reduction {
   const induction_var *iv;
+  bool offset_form;
   int factor_code;        // IC_MUL, IC_LSL, or 0
   operand factor;
   int typf, typf2;        // of the product
@@ -135,9 +149,10 @@ struct reduction {
 };
 
 bool same_reduction(const reduction &a, const reduction &b) {
-  if (a.iv != b.iv || a.factor_code != b.factor_code || a.pointer_code != b.pointer_code) return false;
+  if (a.iv != b.iv || a.factor_code != b.factor_code || a.pointer_code != b.pointer_code || a.offset_form != b.offset_form)
+    return false;
   if (a.factor_code && (!same_operand(&a.factor, &b.factor) || a.typf != b.typf || a.typf2 != b.typf2)) return false;
-  return !a.pointer_code || (same_operand(&a.base, &b.base) && a.ptr_typf == b.ptr_typf);
+  return !a.pointer_code || (same_operand(&a.base, &b.base) && a.ptr_typf == b.ptr_typf && a.typf == b.typf);
 }
 
 struct reducer {
@@ -172,12 +187,26 @@ operand scaled_amount(reducer &r, const reduction &d, const IC *step, const IC *
 
 bool adds(const IC *step) { return step->code == IC_ADD || step->code == IC_ADDI2P; }
 
+// A pointer induction variable plus an invariant offset: the new pointer
+// starts at the sum and takes every step of the induction variable as it is
+// (pointer additions of fixed amounts commute, in every pointer kind).
+var_desc *create_offset_pointer(reducer &r, const reduction &d, const IC *model) {
+  var_desc *v = new_temporary(plain_type(d.ptr_typf), nullptr);
+  operand vo = variable_operand(v);
+  append_to_header(r.loop, make_ic(d.pointer_code, plain_type(d.typf), plain_type(d.ptr_typf), variable_operand(d.iv->v),
+                                   d.base, vo, model));
+  for (IC *s : d.iv->steps)
+    insert_IC_into_block(block_of(r.facts, s), s, make_ic(s->code, s->typf, s->typf2, vo, s->q2, vo, model));
+  return v;
+}
+
 // The new variable with its value in the header and its steps.
 var_desc *create_reduced_variable(reducer &r, const reduction &d, const IC *model) {
   int value_typf = d.pointer_code ? d.ptr_typf : d.typf;
   var_desc *v = new_temporary(plain_type(value_typf), nullptr);
   operand vo = variable_operand(v);
   operand iv_value = variable_operand(d.iv->v);
+  if (d.offset_form) return create_offset_pointer(r, d, model);
   operand offset = d.factor_code ? header_product(r, d, iv_value, model) : iv_value;
   if (d.pointer_code)
     append_to_header(r.loop, make_ic(d.pointer_code, plain_type(d.typf), plain_type(d.ptr_typf), d.base, offset, vo, model));
@@ -286,7 +315,25 @@ const IC *index_product(const loop_facts &f, const IC *p, product *out) {
   return d;
 }
 
+bool try_pointer_offset(reducer &r, IC *p) {
+  if (p->code != IC_ADDI2P && p->code != IC_SUBIFP) return false;
+  if (ic_is_volatile(p) || !is_plain_var(p->z) || !is_integer_code(type_code_of(p->typf))) return false;
+  const induction_var *iv = pointer_iv_of(r.facts, p->q1);
+  if (!iv || type_code_of(iv->typf) != type_code_of(p->typf2)) return false;
+  if (!invariant_operand(r.facts.blocks, p->q2) || iv_of(r.facts, p->q2)) return false;
+  reduction d{};
+  d.iv = iv;
+  d.offset_form = true;
+  d.pointer_code = p->code;
+  d.base = p->q2;
+  d.ptr_typf = p->typf2;
+  d.typf = p->typf;
+  reduce(r, p, d);
+  return true;
+}
+
 bool try_pointer(reducer &r, IC *p) {
+  if (try_pointer_offset(r, p)) return true;
   if (!pointer_form(r.facts, p)) return false;
   reduction d{};
   d.pointer_code = p->code;
