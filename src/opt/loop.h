@@ -86,7 +86,7 @@ struct induction_var {
   int typf;                   // type word of the steps (the pointer type for pointer steps)
   IC *step_ic;                // the first step in loop order
   std::vector<IC *> steps;    // every step in loop order, step_ic first
-  bool constant_step;         // every step adds or subtracts a constant
+  bool constant_step;         // every step adds or subtracts an integer constant
   // With constant_step: the signed amount of step_ic (negative for a
   // subtraction); for pointers in bytes.  Several steps may run in one
   // iteration or not at all, so only a single step gives the change per

@@ -23,6 +23,22 @@ std::vector<flowgraph *> loop_blocks(const loop_range &loop) {
   return {};  // the last block does not follow the head: no loop to work on
 }
 
+// The blocks that a branch inside the loop reaches backwards (other than
+// the head): those of inner loops, which may run many times per iteration.
+std::vector<flowgraph *> cyclic_blocks(const std::vector<flowgraph *> &blocks) {
+  std::vector<flowgraph *> cyclic;
+  for (size_t j = 0; j < blocks.size(); j++) {
+    flowgraph *t = blocks[j]->branch_target;
+    if (!t || t == blocks.front()) continue;
+    for (size_t i = 1; i <= j; i++)
+      if (blocks[i] == t) {
+        for (size_t k = i; k <= j; k++) cyclic.push_back(blocks[k]);
+        break;
+      }
+  }
+  return cyclic;
+}
+
 namespace {
 
 template <class F>
@@ -60,6 +76,7 @@ bool is_variable(const operand &o, const var_desc *v) { return is_plain_var(o) &
 
 bool invariant_operand(const std::vector<flowgraph *> &blocks, const operand &o) {
   if (plain_constant(o)) return true;
+  if ((o.flags & (OP_VAR | VARADR | DREFOBJ)) == (OP_VAR | VARADR) && o.v) return true;  // an address
   return is_plain_var(o) && !operand_is_volatile(&o) && invariant_variable(blocks, o.v);
 }
 
@@ -89,6 +106,14 @@ int64_t type_bytes(int typf) {
   return c < NTYPES ? sizetab[c] : 0;
 }
 
+int plain_type(int t) { return t & (TYPE_MASK | Q_UNSIGNED | Q_BOOL | Q_SIGNED); }
+
+bool in_list(const std::vector<flowgraph *> &l, const flowgraph *b) {
+  for (const flowgraph *x : l)
+    if (x == b) return true;
+  return false;
+}
+
 int value_type(const IC *p) {
   return (p->code == IC_ADDI2P || p->code == IC_SUBIFP || p->code == IC_ADDRESS) ? p->typf2 : p->typf;
 }
@@ -115,9 +140,14 @@ IC *make_ic(int code, int typf, int typf2, const operand &q1, const operand &q2,
   p->code = code;
   p->typf = typf;
   p->typf2 = typf2;
+  // The operands are shared with other ICs now: none is a scratch that
+  // dies after a single use.
   p->q1 = q1;
   p->q2 = q2;
   p->z = z;
+  p->q1.flags &= ~OP_SCRATCH;
+  p->q2.flags &= ~OP_SCRATCH;
+  p->z.flags &= ~OP_SCRATCH;
   p->defindex = 0;
   p->expindex = p->copyindex = -1;
   if (model) {
@@ -211,7 +241,7 @@ struct finder {
     for_each_ic(blocks, [&](flowgraph *, IC *p) {
       if (!ok || !changes_variable(p, v)) return;
       const operand *amount = step_amount(p, v);
-      if (!amount || (amount->flags & OP_VAR && amount->v == v) || !invariant_operand(blocks, *amount)) {
+      if (!amount || ((amount->flags & OP_VAR) && amount->v == v) || !invariant_operand(blocks, *amount)) {
         ok = false;
         return;
       }
@@ -227,7 +257,8 @@ struct finder {
     }
     iv.step_ic = iv.steps.front();
     iv.typf = value_type(iv.step_ic);
-    if (iv.constant_step) constant_step_amount(iv.step_ic, &iv.step);
+    // (A floating step is no constant count.)
+    if (iv.constant_step && !constant_step_amount(iv.step_ic, &iv.step)) iv.constant_step = false;
     found.push_back(iv);
   }
 };
@@ -237,9 +268,8 @@ struct finder {
 bool constant_step_amount(const IC *step, int64_t *amount) {
   const operand &a = is_variable(step->q1, step->z.v) ? step->q2 : step->q1;
   if (!plain_constant(a)) return false;
-  int t = step->code == IC_ADDI2P || step->code == IC_SUBIFP ? step->typf : step->typf;
-  if (is_float_code(type_code_of(t))) return false;
-  int64_t c = constant_value(a.val, t);
+  if (is_float_code(type_code_of(step->typf))) return false;
+  int64_t c = constant_value(a.val, step->typf);
   *amount = (step->code == IC_SUB || step->code == IC_SUBIFP) ? -c : c;
   return true;
 }

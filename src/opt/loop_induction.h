@@ -13,6 +13,12 @@ namespace loop_detail {
 // The blocks of the loop from head to last, in fallthrough order.
 std::vector<flowgraph *> loop_blocks(const loop_range &loop);
 
+// The blocks that a branch inside the loop reaches backwards (other than
+// the head): those of inner loops, which may run many times per iteration.
+std::vector<flowgraph *> cyclic_blocks(const std::vector<flowgraph *> &blocks);
+
+bool in_list(const std::vector<flowgraph *> &l, const flowgraph *b);
+
 // Whether p's change list names v itself, or p writes v directly.
 bool changes_variable(const IC *p, const var_desc *v);
 // A plain variable that no IC of the loop changes and that is not volatile.
@@ -37,6 +43,8 @@ IC *make_move(int typf, const operand &q1, const operand &z, const IC *model);
 IC *block_tail(flowgraph *block);
 // Appends p at the end of the loop header (before its fallthrough into the head).
 void append_to_header(const loop_range &loop, IC *p);
+// Type word without qualifiers (for new variables and ICs).
+int plain_type(int t);
 // The size in bytes of a type word's type.
 int64_t type_bytes(int typf);
 
