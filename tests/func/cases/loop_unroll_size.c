@@ -1,4 +1,6 @@
-/* -size sets the unroll limit to 0: the counted loop stays a loop. */
+/* -size sets the unroll limit to 0: the counted loop stays a loop; once
+   strength reduction leaves its counter to the exit test alone, it counts
+   down to zero. */
 int a[10];
 
 void clear(void) {
