@@ -162,6 +162,11 @@ void decide_reversal(const loop_range &loop, const exit_test &t, const counter_i
 void decide_constant(const loop_range &loop, const exit_test &t, const counter_info &c, bool only_counter, int flags,
                      int64_t ics, wide_int n, wide_int s, wide_int step) {
   if (tracing()) std::printf("loop is executed %ld times\n", long(n));
+  // A loop that unrolling made has had its share of the limit.
+  if (t.branch->marks & IC_UNROLLED) {
+    if (only_counter) decide_reversal(loop, t, c, flags, n, s, step);
+    return;
+  }
   if (unroll_limit() > 0 && n * ics <= unroll_limit()) {
     add_request(loop, flags | UR_COMPLETE, int64_t(n), int64_t(n), step);
     return;
@@ -180,7 +185,7 @@ void decide_constant(const loop_range &loop, const exit_test &t, const counter_i
 // reaches exactly, so that the count is the distance.
 void decide_nonconstant(const loop_range &loop, const exit_test &t, const counter_info &c, int flags, int64_t ics,
                         wide_int step) {
-  if (!unroll_all || t.cond == IC_BEQ || t.cond == IC_BNE) return;
+  if (!unroll_all || t.cond == IC_BEQ || t.cond == IC_BNE || (t.branch->marks & IC_UNROLLED)) return;
   bool up = step == 1 && (t.cond == IC_BLT || (t.cond == IC_BLE && t.end_constant));
   bool down = step == -1 && (t.cond == IC_BGT || (t.cond == IC_BGE && t.end_constant));
   if (!up && !down) return;

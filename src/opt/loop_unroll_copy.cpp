@@ -166,6 +166,7 @@ void unroll_partially(const unroll_request &r) {
   int64_t rest = r.count % r.factor;
   if (r.count < r.factor) ierror(0);
   if (tracing()) std::printf("unroll loop partially, n=%ld,r=%ld\n", long(r.count), long(rest));
+  l.branch->marks |= IC_UNROLLED;
   IC *step = r.scale_step ? counting_step(r, l) : nullptr;
   if (rest) insert_copies(r.header, l.first->prev, l.first, l.body_end, rest);
   if (!step) {
@@ -280,6 +281,7 @@ bool unroll_nonconstant(const unroll_request &r) {
   at = insert_range(hb, at, copy_range(l.compare, l.branch));
   insert_one(hb, at, branch_ic(IC_BRA, exit, like));
   insert_copies(r.last, l.body_end, l.first, l.body_end, r.factor - 1);
+  l.branch->marks |= IC_UNROLLED;
   return true;
 }
 

@@ -7,3 +7,13 @@ void fill(void) {
   int i;
   for (i = 0; i < 25; i++) a[i] = i;
 }
+
+/* A loop that partial unrolling made is not unrolled again: its counter,
+   used for nothing else, keeps one step for the group of copies and then counts
+   down to zero. */
+volatile int ticks;
+
+void tick(void) {
+  int i;
+  for (i = 0; i < 300; i++) ticks++;
+}
