@@ -4,6 +4,7 @@
 // to narrower types.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "opt/flow.h"
 
@@ -75,6 +76,32 @@ struct loop_range {
   flowgraph *head;
   flowgraph *last;
 };
+
+// A basic induction variable of a loop: a variable whose only definitions
+// inside the loop add a loop-invariant value to it or subtract one from it
+// (v = v + c, v = c + v, v = v - c; for pointers add-int-to-pointer and
+// sub-int-from-pointer).  Every definition counts: explicit ones and those
+// the change lists name (calls, stores through pointers).
+struct induction_var {
+  var_desc *v;
+  int typf;                   // type word of the steps (the pointer type for pointer steps)
+  IC *step_ic;                // the first step in loop order
+  std::vector<IC *> steps;    // every step in loop order, step_ic first
+  bool constant_step;         // every step adds or subtracts an integer constant
+  // With constant_step: the signed amount of step_ic (negative for a
+  // subtraction); for pointers in bytes.  Several steps may run in one
+  // iteration or not at all, so only a single step gives the change per
+  // iteration.
+  int64_t step;
+};
+// The basic induction variables of the loop, in the order of their first
+// step.  Needs the change lists (alias information); without them, none.
+// disable 512: only variables with a single step; disable 1024: only
+// constant steps.
+std::vector<induction_var> basic_induction_variables(flowgraph *graph, const loop_range &loop);
+// The signed constant that a step adds (negative for a subtraction); false
+// when the step's amount is not a constant.
+bool constant_step_amount(const IC *step, int64_t *amount);
 
 // Per-loop steps, called by the driver with the definition tables and the
 // reaching definitions (rd.h) of the graph as it was when the pass reached

@@ -73,6 +73,7 @@ struct varlist {         // entry of a change, use or call-target list
 enum ic_mark : int {
   IC_LOOP_MARK = 1,  // label starting a while-loop body, or bra to a loop test
   EFF_IC = 2,        // effective IC (address through Y)
+  IC_UNROLLED = 4,   // branch closing a loop that unrolling produced (not unrolled again)
 };
 
 struct IC {

@@ -1,0 +1,59 @@
+// Shared by the induction-variable files (loop_induction.cpp, loop_strength.cpp,
+// loop_shorten.cpp): the walk over a loop's blocks and ICs, the invariance
+// test of operands, constants, and the creation of ICs and temporaries.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "opt/loop.h"
+#include "supp/ic.h"
+
+namespace loop_detail {
+
+// The blocks of the loop from head to last, in fallthrough order.
+std::vector<flowgraph *> loop_blocks(const loop_range &loop);
+
+// The blocks that a branch inside the loop reaches backwards (other than
+// the head): those of inner loops, which may run many times per iteration.
+std::vector<flowgraph *> cyclic_blocks(const std::vector<flowgraph *> &blocks);
+
+bool in_list(const std::vector<flowgraph *> &l, const flowgraph *b);
+
+// Whether p's change list names v itself, or p writes v directly.
+bool changes_variable(const IC *p, const var_desc *v);
+// A plain variable that no IC of the loop changes and that is not volatile.
+bool invariant_variable(const std::vector<flowgraph *> &blocks, const var_desc *v);
+// A constant, or an invariant plain variable.
+bool invariant_operand(const std::vector<flowgraph *> &blocks, const operand &o);
+bool plain_constant(const operand &o);
+// The plain variable v itself at offset 0.
+bool is_variable(const operand &o, const var_desc *v);
+
+// The value of a constant operand read in the type word typf.
+int64_t constant_value(const const_record &c, int typf);
+operand constant_operand(int64_t value, int typf);
+operand variable_operand(var_desc *v);
+
+// A new IC with the operands given and no data-flow numbers; its change
+// and use lists name z's and the sources' variables (when alias information
+// exists), so that later steps of the pass see what it writes and reads.
+IC *make_ic(int code, int typf, int typf2, const operand &q1, const operand &q2, const operand &z, const IC *model);
+IC *make_move(int typf, const operand &q1, const operand &z, const IC *model);
+// The last IC of a block, or the IC before the block when it is empty.
+IC *block_tail(flowgraph *block);
+// Appends p at the end of the loop header (before its fallthrough into the head).
+void append_to_header(const loop_range &loop, IC *p);
+// Type word without qualifiers (for new variables and ICs).
+int plain_type(int t);
+// The size in bytes of a type word's type.
+int64_t type_bytes(int typf);
+
+// Value type of an IC (the pointer type for pointer arithmetic).
+int value_type(const IC *p);
+
+// Records for loop_shorten.cpp the induction variables of the loop that a
+// narrower type can hold (with range-opt), before strength reduction
+// changes the loop.
+void find_shortenings(flowgraph *graph, const loop_range &loop, const std::vector<induction_var> &ivs);
+
+}  // namespace loop_detail

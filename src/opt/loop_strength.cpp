@@ -1,0 +1,443 @@
+// Strength reduction: a multiplication of a basic induction variable by a
+// loop-invariant factor (a "mul", or an "lsl" by a constant), and the
+// pointer addition that indexes with such a product or with the induction
+// variable itself, become a new variable.  The new variable gets its value
+// in the loop header and is stepped, right after every step of the
+// induction variable, by the step scaled by the factor; the reduced IC
+// becomes a move from it.  A pointer induction variable plus an invariant
+// offset likewise becomes a pointer that takes the same steps.
+//
+// Integer arithmetic wraps alike in the induction variable, the product and
+// the stepped variable (all in the same width), so the stepped value equals
+// the product at every point of the loop.  For pointers that holds only
+// where the pointer addition itself wraps in the width of the index: near
+// pointers (16 bits), far pointers (the low word; objects do not cross a
+// bank) with an index of two bytes or more, and huge pointers only with a
+// 32-bit index (a 16-bit index is widened with its sign before it reaches
+// the bank, which a stepped pointer would not repeat after a wrap).
+#include <cstdio>
+
+#include "ic/scratch.h"
+#include "machines/target.h"
+#include "main/settings.h"
+#include "opt/av.h"
+#include "opt/loop_induction.h"
+#include "supp/memory.h"
+#include "supp/types.h"
+
+namespace loop_detail {
+
+namespace {
+
+void trace_ic(const char *text, const IC *p) {
+  if (tracing()) flow_detail::trace_ic(text, p);
+}
+
+// ---- the shapes that are reduced --------------------------------------------------
+
+// iv * factor: a "mul" by an invariant, or an "lsl" by a constant count.
+struct product {
+  const induction_var *iv = nullptr;
+  const operand *factor = nullptr;   // the invariant operand of the IC
+};
+
+struct loop_facts {
+  std::vector<flowgraph *> blocks;
+  std::vector<flowgraph *> cyclic;   // blocks on a cycle inside the loop (an inner loop)
+  const std::vector<induction_var> *ivs = nullptr;
+};
+
+
+flowgraph *block_of(const loop_facts &f, const IC *p) {
+  for (flowgraph *b : f.blocks) {
+    if (!b->start) continue;
+    for (IC *q = b->start;; q = q->next) {
+      if (q == p) return b;
+      if (q == b->end) break;
+    }
+  }
+  return nullptr;
+}
+
+// An integer induction variable whose steps all run at most once per
+// iteration (none inside an inner loop).
+bool steps_once(const loop_facts &f, const induction_var &iv) {
+  for (IC *s : iv.steps)
+    if (in_list(f.cyclic, block_of(f, s))) return false;
+  return true;
+}
+
+bool usable_iv(const loop_facts &f, const induction_var &iv) {
+  return is_integer_code(type_code_of(iv.typf)) && steps_once(f, iv);
+}
+
+// A pointer induction variable (stepped by pointer additions).
+const induction_var *pointer_iv_of(const loop_facts &f, const operand &o) {
+  if (!is_plain_var(o) || o.val.vmax != 0) return nullptr;
+  for (const induction_var &iv : *f.ivs)
+    if (iv.v == o.v) return is_pointer_code(type_code_of(iv.typf)) && steps_once(f, iv) ? &iv : nullptr;
+  return nullptr;
+}
+
+const induction_var *iv_of(const loop_facts &f, const operand &o) {
+  if (!is_plain_var(o) || o.val.vmax != 0) return nullptr;
+  for (const induction_var &iv : *f.ivs)
+    if (iv.v == o.v) return usable_iv(f, iv) ? &iv : nullptr;
+  return nullptr;
+}
+
+bool same_width(int a, int b) { return type_bytes(a) == type_bytes(b); }
+
+product product_form(const loop_facts &f, const IC *p) {
+  product r;
+  if (ic_is_volatile(p) || !is_integer_code(type_code_of(p->typf)) || !is_plain_var(p->z)) return r;
+  if (p->code == IC_MUL) {
+    const induction_var *a = iv_of(f, p->q1), *b = iv_of(f, p->q2);
+    if (a && same_width(a->typf, p->typf) && invariant_operand(f.blocks, p->q2) && !iv_of(f, p->q2)) {
+      r.iv = a;
+      r.factor = &p->q2;
+    } else if (b && same_width(b->typf, p->typf) && invariant_operand(f.blocks, p->q1) && !iv_of(f, p->q1)) {
+      r.iv = b;
+      r.factor = &p->q1;
+    }
+    return r;
+  }
+  if (p->code == IC_LSL && plain_constant(p->q2)) {
+    const induction_var *a = iv_of(f, p->q1);
+    int64_t k = constant_value(p->q2.val, p->typf2);
+    if (a && same_width(a->typf, p->typf) && k >= 0 && k < 8 * type_bytes(p->typf)) {
+      r.iv = a;
+      r.factor = &p->q2;
+    }
+  }
+  return r;
+}
+
+// Whether a pointer stepped by the index type wraps like the indexed access.
+bool pointer_steps_exactly(int ptr_typf, int idx_typf) {
+  int64_t idx = type_bytes(idx_typf);
+  switch (type_code_of(ptr_typf)) {
+    case T_NPOINTER: case T_FPOINTER3: case T_FPOINTER4: return idx >= 2;
+    case T_HPOINTER3: case T_HPOINTER4: return idx == 4;
+    default: return false;
+  }
+}
+
+bool pointer_form(const loop_facts &f, const IC *p) {
+  if (p->code != IC_ADDI2P && p->code != IC_SUBIFP) return false;
+  if (ic_is_volatile(p) || !is_plain_var(p->z) || !is_integer_code(type_code_of(p->typf))) return false;
+  if (!pointer_steps_exactly(p->typf2, p->typf)) return false;
+  return invariant_operand(f.blocks, p->q1) && !iv_of(f, p->q1);
+}
+
+// ---- the reductions made in the loop ------------------------------------------------
+
+// What a new variable holds: iv * factor (pointer_code 0), or
+// base +- iv * factor (pointer_code add-int-to-pointer or
+// sub-int-from-pointer; without factor_code: base +- iv), or, for a
+// pointer induction variable (offset_form), iv +- base.
+struct reduction {
+  const induction_var *iv;
+  bool offset_form;
+  int factor_code;        // IC_MUL, IC_LSL, or 0
+  operand factor;
+  int typf, typf2;        // of the product
+  int pointer_code;
+  operand base;
+  int ptr_typf;
+  var_desc *var;
+};
+
+bool same_reduction(const reduction &a, const reduction &b) {
+  if (a.iv != b.iv || a.factor_code != b.factor_code || a.pointer_code != b.pointer_code || a.offset_form != b.offset_form)
+    return false;
+  if (a.factor_code && (!same_operand(&a.factor, &b.factor) || a.typf != b.typf || a.typf2 != b.typf2)) return false;
+  return !a.pointer_code || (same_operand(&a.base, &b.base) && a.ptr_typf == b.ptr_typf && a.typf == b.typf);
+}
+
+struct reducer {
+  const loop_range &loop;
+  loop_facts &facts;
+  std::vector<reduction> done;
+  std::vector<const IC *> consumed;  // products that a reduced pointer addition took over
+  bool traced = false;
+};
+
+// Computes iv_value * factor into a new temporary in the header (a copy of
+// the product with the induction variable replaced); the temporary.
+operand header_product(reducer &r, const reduction &d, const operand &iv_value, const IC *model) {
+  operand t = variable_operand(new_temporary(plain_type(d.typf), nullptr));
+  append_to_header(r.loop, make_ic(d.factor_code, plain_type(d.typf), d.typf2, iv_value, d.factor, t, model));
+  return t;
+}
+
+// The scaled amount of one step: a constant when the step and the factor
+// are constants, else a temporary computed in the header.
+operand scaled_amount(reducer &r, const reduction &d, const IC *step, const IC *model) {
+  const operand &a = is_variable(step->q1, d.iv->v) ? step->q2 : step->q1;
+  if (!d.factor_code) return a;
+  if (plain_constant(a) && plain_constant(d.factor)) {
+    int64_t c = constant_value(a.val, step->typf);
+    int64_t scaled = d.factor_code == IC_LSL ? int64_t(uint64_t(c) << constant_value(d.factor.val, d.typf2))
+                                             : int64_t(uint64_t(c) * uint64_t(constant_value(d.factor.val, d.typf)));
+    return constant_operand(scaled, d.typf);
+  }
+  return header_product(r, d, a, model);
+}
+
+bool adds(const IC *step) { return step->code == IC_ADD || step->code == IC_ADDI2P; }
+
+// A pointer induction variable plus an invariant offset: the new pointer
+// starts at the sum and takes every step of the induction variable as it is
+// (pointer additions of fixed amounts commute, in every pointer kind).
+var_desc *create_offset_pointer(reducer &r, const reduction &d, const IC *model) {
+  var_desc *v = new_temporary(plain_type(d.ptr_typf), nullptr);
+  operand vo = variable_operand(v);
+  append_to_header(r.loop, make_ic(d.pointer_code, plain_type(d.typf), plain_type(d.ptr_typf), variable_operand(d.iv->v),
+                                   d.base, vo, model));
+  for (IC *s : d.iv->steps)
+    insert_IC_into_block(block_of(r.facts, s), s, make_ic(s->code, s->typf, s->typf2, vo, s->q2, vo, model));
+  return v;
+}
+
+// The new variable with its value in the header and its steps.
+var_desc *create_reduced_variable(reducer &r, const reduction &d, const IC *model) {
+  int value_typf = d.pointer_code ? d.ptr_typf : d.typf;
+  var_desc *v = new_temporary(plain_type(value_typf), nullptr);
+  operand vo = variable_operand(v);
+  operand iv_value = variable_operand(d.iv->v);
+  if (d.offset_form) return create_offset_pointer(r, d, model);
+  operand offset = d.factor_code ? header_product(r, d, iv_value, model) : iv_value;
+  if (d.pointer_code)
+    append_to_header(r.loop, make_ic(d.pointer_code, plain_type(d.typf), plain_type(d.ptr_typf), d.base, offset, vo, model));
+  else
+    append_to_header(r.loop, make_move(plain_type(d.typf), offset, vo, model));
+  for (IC *s : d.iv->steps) {
+    operand amount = scaled_amount(r, d, s, model);
+    IC *n;
+    if (d.pointer_code) {
+      bool up = adds(s) == (d.pointer_code == IC_ADDI2P);
+      n = make_ic(up ? IC_ADDI2P : IC_SUBIFP, plain_type(d.typf), plain_type(d.ptr_typf), vo, amount, vo, model);
+    } else {
+      n = make_ic(adds(s) ? IC_ADD : IC_SUB, plain_type(d.typf), 0, vo, amount, vo, model);
+    }
+    insert_IC_into_block(block_of(r.facts, s), s, n);
+  }
+  return v;
+}
+
+// p becomes a move from the variable that holds its value.
+void replace_by_move(IC *p, var_desc *v) {
+  int t = plain_type(value_type(p));
+  p->code = IC_MOVE;
+  p->typf = t;
+  p->typf2 = 0;
+  p->q1 = variable_operand(v);
+  p->q2 = operand{};
+  p->q2.val.vmax = type_bytes(t);
+  if (flow_state.alias_info) {
+    auto *l = static_cast<varlist *>(mymalloc(size_t(p->use_cnt + 1) * sizeof(varlist)));
+    for (int k = 0; k < p->use_cnt; k++) l[k] = p->use_list[k];
+    l[p->use_cnt] = varlist{v, 0};
+    myfree(p->use_list);
+    p->use_list = l;
+    p->use_cnt++;
+  }
+}
+
+void reduce(reducer &r, IC *p, const reduction &d) {
+  if (tracing() && !r.traced) {
+    std::printf("performing strength-reductions\n");
+    r.traced = true;
+  }
+  trace_ic("performing strength-reduction on IC:", p);
+  var_desc *v = nullptr;
+  for (const reduction &e : r.done)
+    if (same_reduction(e, d)) v = e.var;
+  if (v) {
+    if (tracing()) std::printf("equivalent operation\n");
+  } else {
+    v = create_reduced_variable(r, d, p);
+    reduction stored = d;
+    stored.var = v;
+    r.done.push_back(stored);
+  }
+  replace_by_move(p, v);
+}
+
+reduction product_reduction(const IC *p, const product &m) {
+  reduction d{};
+  d.iv = m.iv;
+  d.factor_code = p->code;
+  d.factor = *m.factor;
+  d.typf = p->typf;
+  d.typf2 = p->typf2;
+  return d;
+}
+
+// Whether reducing a plain product pays: a real multiplication always, a
+// shift only when the scaled step is one the target adds cheaply.
+bool product_pays(const IC *p, const product &m) {
+  if (p->code == IC_MUL) return true;
+  if (m.iv->steps.size() != 1 || !m.iv->constant_step) return false;
+  return cheap_loop_step(int64_t(uint64_t(m.iv->step < 0 ? -m.iv->step : m.iv->step) << constant_value(m.factor->val, p->typf2)));
+}
+
+// The IC of the block before p that computes the scratch temporary p reads
+// as index, when it is a product and nothing between changes its operands,
+// and nothing else in the loop reads or writes that temporary.
+const IC *index_product(const loop_facts &f, const IC *p, product *out) {
+  if (!is_plain_var(p->q2) || !(p->q2.flags & OP_SCRATCH)) return nullptr;
+  var_desc *t = p->q2.v;
+  const IC *d = nullptr;
+  for (const IC *q = p->prev; q; q = q->prev) {
+    if (is_branch_code(q->code) || q->code == IC_LABEL) return nullptr;
+    if (changes_variable(q, t)) {
+      d = q;
+      break;
+    }
+  }
+  if (!d || !is_variable(d->z, t)) return nullptr;
+  product m = product_form(f, d);
+  if (!m.iv || !same_width(d->typf, p->typf)) return nullptr;
+  for (const IC *q = d->next; q != p; q = q->next)
+    if (changes_variable(q, m.iv->v) || (is_plain_var(*m.factor) && changes_variable(q, m.factor->v))) return nullptr;
+  for (flowgraph *b : f.blocks) {
+    if (!b->start) continue;
+    for (IC *q = b->start;; q = q->next) {
+      bool reads = ((q->q1.flags & OP_VAR) && q->q1.v == t) || ((q->q2.flags & OP_VAR) && q->q2.v == t) ||
+                   ((q->z.flags & DREFOBJ) && q->z.v == t);
+      if (q != p && (reads || (q != d && changes_variable(q, t)))) return nullptr;
+      if (q == b->end) break;
+    }
+  }
+  *out = m;
+  return d;
+}
+
+bool try_pointer_offset(reducer &r, IC *p) {
+  if (p->code != IC_ADDI2P && p->code != IC_SUBIFP) return false;
+  if (ic_is_volatile(p) || !is_plain_var(p->z) || !is_integer_code(type_code_of(p->typf))) return false;
+  const induction_var *iv = pointer_iv_of(r.facts, p->q1);
+  if (!iv || type_code_of(iv->typf) != type_code_of(p->typf2)) return false;
+  if (!invariant_operand(r.facts.blocks, p->q2) || iv_of(r.facts, p->q2)) return false;
+  reduction d{};
+  d.iv = iv;
+  d.offset_form = true;
+  d.pointer_code = p->code;
+  d.base = p->q2;
+  d.ptr_typf = p->typf2;
+  d.typf = p->typf;
+  reduce(r, p, d);
+  return true;
+}
+
+bool try_pointer(reducer &r, IC *p) {
+  if (try_pointer_offset(r, p)) return true;
+  if (!pointer_form(r.facts, p)) return false;
+  reduction d{};
+  d.pointer_code = p->code;
+  d.base = p->q1;
+  d.ptr_typf = p->typf2;
+  d.typf = p->typf;
+  if (const induction_var *iv = iv_of(r.facts, p->q2)) {
+    if (!same_width(iv->typf, p->typf)) return false;
+    d.iv = iv;
+    reduce(r, p, d);
+    return true;
+  }
+  product m;
+  const IC *prod = index_product(r.facts, p, &m);
+  if (!prod) return false;
+  d.iv = m.iv;
+  d.factor_code = prod->code;
+  d.factor = *m.factor;
+  d.typf2 = prod->typf2;
+  reduce(r, p, d);
+  r.consumed.push_back(prod);
+  return true;
+}
+
+bool try_product(reducer &r, IC *p) {
+  for (const IC *c : r.consumed)
+    if (c == p) return false;  // left to dead-code elimination
+  product m = product_form(r.facts, p);
+  if (!m.iv || !product_pays(p, m)) return false;
+  reduce(r, p, product_reduction(p, m));
+  return true;
+}
+
+bool is_step(const loop_facts &f, const IC *p) {
+  for (const induction_var &iv : *f.ivs)
+    for (const IC *s : iv.steps)
+      if (s == p) return true;
+  return false;
+}
+
+// ---- counters nobody reads -----------------------------------------------------
+
+bool reads_variable(const IC *p, const var_desc *v) {
+  for (const operand *o : {&p->q1, &p->q2})
+    if ((o->flags & OP_VAR) && o->v == v) return true;
+  if ((p->z.flags & DREFOBJ) && p->z.v == v) return true;
+  for (int k = 0; k < p->use_cnt; k++)
+    if (p->use_list[k].v == v) return true;
+  return false;
+}
+
+bool local_unaliased(const var_desc *v) {
+  return (v->storage_class == SC_AUTO || v->storage_class == SC_REGISTER) && !(v->flags & V_ADDRESS_TAKEN) &&
+         !(v->vtyp && (v->vtyp->flags & Q_VOLATILE));
+}
+
+// An induction variable that only its own steps read anywhere in the
+// function (a product whose uses were all taken over by a pointer, say)
+// is dead although each step keeps it live: its steps become nops, and
+// dead-assignment elimination removes the rest.
+bool remove_unread_induction(const induction_var &iv) {
+  if (!local_unaliased(iv.v)) return false;
+  for (IC *p = first_ic; p; p = p->next) {
+    if (!reads_variable(p, iv.v)) continue;
+    bool own_step = false;
+    for (IC *s : iv.steps) own_step = own_step || s == p;
+    if (!own_step) return false;
+  }
+  for (IC *s : iv.steps) {
+    s->code = IC_NOP;
+    s->q1 = s->q2 = s->z = operand{};
+    s->typf = s->typf2 = 0;
+  }
+  return true;
+}
+
+}  // namespace
+
+uint32_t strength_reduction(flowgraph *graph, const loop_range &loop) {
+  std::vector<induction_var> ivs = basic_induction_variables(graph, loop);
+  if (ivs.empty()) return 0;
+  if (range_opt) find_shortenings(graph, loop, ivs);
+  if (loop.header->start && is_branch_code(loop.header->end->code)) return 0;
+  loop_facts facts;
+  facts.blocks = loop_blocks(loop);
+  facts.cyclic = cyclic_blocks(facts.blocks);
+  facts.ivs = &ivs;
+  reducer r{loop, facts, {}, {}, false};
+  // The ICs to look at are collected first: reductions insert steps.
+  std::vector<IC *> ics;
+  for (flowgraph *b : facts.blocks) {
+    if (!b->start) continue;
+    for (IC *p = b->start;; p = p->next) {
+      if (!is_step(facts, p)) ics.push_back(p);
+      if (p == b->end) break;
+    }
+  }
+  // Pointer additions first, so that a product feeding one is taken over
+  // by the pointer instead of being stepped on its own.
+  bool changed = false;
+  for (IC *p : ics) changed = try_pointer(r, p) || changed;
+  for (IC *p : ics) changed = try_product(r, p) || changed;
+  for (const induction_var &iv : basic_induction_variables(graph, loop)) changed = remove_unread_induction(iv) || changed;
+  return changed ? 3 : 0;  // new variables: they need numbers
+}
+
+}  // namespace loop_detail
