@@ -7,6 +7,7 @@
 
 #include "../opt_passes/ic_fixture.h"
 #include "opt/av.h"
+#include "opt/opt.h"
 #include "opt/regs.h"
 
 namespace {
@@ -23,13 +24,13 @@ class GlobalRegs : public IcFixture {
     for (int r = 0; r <= MAXR; r++) saved_regsa[r] = regsa[r];
   }
   std::string allocated(int64_t disable = 0) {
-    global_register_allocation(disable);
+    global_register_allocation(OPT_REGS | OPT_ON, disable);
     return dump_list();
   }
   std::string traced(int64_t bits) {
     debug_mask = bits;
     ::testing::internal::CaptureStdout();
-    global_register_allocation(0);
+    global_register_allocation(OPT_REGS | OPT_ON, 0);
     debug_mask = 0;
     return ::testing::internal::GetCapturedStdout();
   }
@@ -141,16 +142,28 @@ TEST_F(GlobalRegs, AVariableLiveAcrossACallTakesARegisterTheCallPreserves) {
   var_desc *x = local("x"), *g = callee();
   move(c(5), var(x));
   call(g);
+  for (int k = 0; k < 8; k++) ic(IC_ADD, T_INT, var(x), c(3), var(x));
   ic(IC_SETRETURN, T_INT, var(x), none(), none());
   std::string out = allocated();
   EXPECT_TRUE(contains(out, "r16(x)")) << out;
   EXPECT_FALSE(contains(out, "+0(FP)(x)")) << out;
 }
 
-// With the preserved registers reserved, x gets a scratch register in the
-// blocks without the call (their uses outweigh the penalty of the call
-// block) and lives in memory in the block with it.
-TEST_F(GlobalRegs, AScratchRegisterIsSavedBeforeABlockWithACallAndLoadedAfter) {
+// A preserved register costs its save in the prologue and its restore in the
+// epilogue: a variable whose uses save less stays in memory.
+TEST_F(GlobalRegs, APreservedRegisterMustPayForItsSave) {
+  var_desc *x = local("x"), *g = callee();
+  move(c(5), var(x));
+  call(g);
+  ic(IC_SETRETURN, T_INT, var(x), none(), none());
+  std::string out = allocated();
+  EXPECT_FALSE(in_register(out, "x")) << out;
+}
+
+// With the preserved registers reserved, x gets a scratch register (its uses
+// outweigh the save and reload around the call), which insert_saves stores
+// before the call and loads after it.
+TEST_F(GlobalRegs, AScratchRegisterIsSavedAroundACall) {
   reserve_preserved();
   var_desc *x = local("x"), *g = callee();
   move(c(1), var(x));
@@ -164,8 +177,9 @@ TEST_F(GlobalRegs, AScratchRegisterIsSavedBeforeABlockWithACallAndLoadedAfter) {
   for (int k = 0; k < 6; k++) ic(IC_ADD, T_INT, var(x), c(4), var(x));
   ic(IC_SETRETURN, T_INT, var(x), none(), none());
   std::string out = allocated();
-  EXPECT_TRUE(contains(out, "\tmove int 0r0(x)->0+0(FP)(x) size=2\n\tcompare int 0r0(x),#I0\n\tbeq L2\n")) << out;
-  EXPECT_TRUE(contains(out, "\tadd int 0+0(FP)(x),#I3->0+0(FP)(x)\nL2\n\tmove int 0+0(FP)(x)->0r0(x) size=2\n")) << out;
+  EXPECT_TRUE(contains(out, "\tmove int 0r0(x)->0+0(FP)(x) size=2\n\tcall function 0+_g(g)")) << out;
+  EXPECT_TRUE(contains(out, "=>(unknown)\n\tmove int 0+0(FP)(x)->0r0(x) size=2\n\tadd int 0r0(x),#I3->0r0(x)\nL2\n"))
+      << out;
 }
 
 TEST_F(GlobalRegs, TracesNameTheStepsAndTheAssignment) {
