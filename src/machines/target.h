@@ -79,6 +79,9 @@ int32_t register_savings(const IC *p, int r, const operand *o);
 // it in its epilogue once it uses r (0 for a register callers expect to be
 // changed; a pair costs both halves).
 int32_t register_save_cost(int r);
+// Registers that the code of IC p changes besides its operands (an
+// operation done by a runtime routine behind the IC), bit r for register r.
+uint64_t ic_hidden_clobbers(const IC *p);
 
 int must_convert(int from_typf, int to_typf, int constant_flag);
 int narrow_op_ok(int code, int typf);

@@ -57,10 +57,13 @@ bool needs_load(const flowgraph *graph, const flowgraph *b, const assignment &a)
 }
 
 // A block saves when a successor does not find the variable in the register
-// (it keeps it elsewhere or loads it from memory).
+// (it keeps it elsewhere or loads it from memory), and where the function
+// returns with a static or external variable in a register.
 bool needs_save(const flowgraph *graph, const flowgraph *b, const assignment &a) {
   if (!holds(b, a) || !live_out(b, a)) return false;
-  for (flowgraph *s : successors(b))
+  std::vector<flowgraph *> next = successors(b);
+  if (next.empty()) return true;
+  for (flowgraph *s : next)
     if (!holds(s, a) || needs_load(graph, s, a)) return true;
   return false;
 }

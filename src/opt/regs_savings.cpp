@@ -29,6 +29,9 @@ void note_block_operands(bool *used, const flowgraph *b) {
     note_register_operand(used, p->q1);
     note_register_operand(used, p->q2);
     note_register_operand(used, p->z);
+    uint64_t hidden = ic_hidden_clobbers(p);
+    for (int r = 1; r <= MAXR; r++)
+      if (hidden & (uint64_t{1} << r)) mark_register(used, r);
     if (p == b->end) break;
   }
 }
