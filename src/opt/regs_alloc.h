@@ -38,10 +38,17 @@ struct alloc_state {
   std::vector<int32_t> savings;        // rows x COLUMNS; column 0: the row's best
   std::vector<bool> eligible;          // may be a candidate at all
   std::vector<bool> always_fits;       // automatic, address never taken: no region test
+  std::vector<bool> in_loop;           // the region uses the candidate inside a loop
   bool reserved[COLUMNS] = {};         // reserved, or left to the code generator
   bool paid[COLUMNS] = {};             // the function saves it already (named, or allocated)
   bool unique_best[COLUMNS] = {};
   std::vector<assignment> result;
+  // The assignment an enclosing region made in the current region's blocks:
+  // per candidate the register it holds there (0: none), per register the
+  // candidates live in the region that hold it.
+  std::vector<int> held_in;
+  std::vector<bool> live_on_entry;     // live where the region starts
+  std::vector<int> holders[COLUMNS];
 };
 
 inline int32_t &savings_entry(alloc_state &s, int row, int r) {

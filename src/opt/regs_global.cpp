@@ -110,16 +110,78 @@ bool register_free(const bool *taken, int r) {
 }
 
 // What the function spends on r beyond the uses: the prologue's save and the
-// epilogue's restore of a callee-saved register nothing has used yet.
-int32_t entry_cost(const alloc_state &s, int r) {
+// epilogue's restore of a callee-saved register nothing has used yet.  The
+// savings count a use inside a loop only LOOP_WEIGHT times, while loops
+// usually run far more often: against a candidate used in a loop the save
+// counts for a LOOP_WEIGHT-th of its cycles.
+int32_t entry_cost(const alloc_state &s, int row, int r) {
   int h[2];
-  if (!register_pair_halves(r, h)) return s.paid[r] ? 0 : register_save_cost(r);
-  return (s.paid[h[0]] ? 0 : register_save_cost(h[0])) + (s.paid[h[1]] ? 0 : register_save_cost(h[1]));
+  int32_t cost = 0;
+  if (!register_pair_halves(r, h)) cost = s.paid[r] ? 0 : register_save_cost(r);
+  else cost = (s.paid[h[0]] ? 0 : register_save_cost(h[0])) + (s.paid[h[1]] ? 0 : register_save_cost(h[1]));
+  return s.in_loop[size_t(row)] ? cost / LOOP_WEIGHT : cost;
+}
+
+// In a loop region, a register other than the one the candidate already
+// holds there costs its store and load at the loop's borders, and so does
+// every live variable the choice pushes out of its register.
+int32_t border_cost(const alloc_state &s, int row, int r) {
+  int32_t cost = 0;
+  int held = s.held_in.empty() ? 0 : s.held_in[size_t(row)];
+  if (held && held != r) cost += 2 * PENALTY_UNIT;
+  for (int q = 1; q <= MAXR; q++) {
+    if (!regs_overlap(q, r)) continue;
+    for (int h : s.holders[q])
+      if (h != row) cost += 2 * PENALTY_UNIT;
+  }
+  return cost;
+}
+
+// The moves the region's borders need whatever register it gets: a load
+// where the candidate is live on entry (a parameter in a register arrives
+// there anyway), and the store of a static or external variable before the
+// function returns or calls.
+int32_t transfer_cost(const alloc_state &s, int row) {
+  const var_desc *v = av_state.vilist[row];
+  int32_t cost = 0;
+  if (s.live_on_entry[size_t(row)] && !(v->flags & V_REG_PARAMETER)) cost += PENALTY_UNIT / 2;
+  if (v->storage_class == SC_STATIC || v->storage_class == SC_EXTERN) cost += PENALTY_UNIT / 2;
+  return cost;
 }
 
 int32_t net_saving(const alloc_state &s, int row, int r) {
   int32_t e = savings_entry(const_cast<alloc_state &>(s), row, r);
-  return e == IMPOSSIBLE ? IMPOSSIBLE : e - entry_cost(s, r);
+  if (e == IMPOSSIBLE) return IMPOSSIBLE;
+  return e - entry_cost(s, row, r) - border_cost(s, row, r) - transfer_cost(s, row);
+}
+
+bool live_in_region(const alloc_state &s, const region &g, int row) {
+  const flowgraph *first = s.blocks[size_t(g.first)];
+  if (first->av_in && bvtest(first->av_in, size_t(row))) return true;
+  for (int i = g.first; i <= g.last; i++) {
+    const flowgraph *b = s.blocks[size_t(i)];
+    if (b->av_out && bvtest(b->av_out, size_t(row))) return true;
+  }
+  return false;
+}
+
+void note_holders(alloc_state &s, const region &g) {
+  const flowgraph *first = s.blocks[size_t(g.first)];
+  s.live_on_entry.assign(size_t(s.rows), false);
+  for (int row = 0; row < s.rows; row++)
+    s.live_on_entry[size_t(row)] = first->av_in && bvtest(first->av_in, size_t(row));
+  s.held_in.assign(size_t(s.rows), 0);
+  for (auto &h : s.holders) h.clear();
+  for (int i = g.first; i <= g.last; i++) {
+    const flowgraph *b = s.blocks[size_t(i)];
+    for (int r = 1; r <= MAXR; r++) {
+      if (!b->regv[r]) continue;
+      int row = variable_index(b->regv[r]);
+      if (row < 0 || row >= s.rows || s.held_in[size_t(row)]) continue;
+      s.held_in[size_t(row)] = r;
+      if (live_in_region(s, g, row)) s.holders[r].push_back(row);
+    }
+  }
 }
 
 // Of two registers with the same net saving: the one with the higher
@@ -156,6 +218,7 @@ void propagate(alloc_state &s, const region &g, const assignment &a) {
 void mark_paid(alloc_state &s, int r) { mark_register(s.paid, r); }
 
 void assign_region(alloc_state &s, const region &g) {
+  note_holders(s, g);
   calculate_savings(s, g);
   find_best(s);
   std::vector<int> order = candidates_by_best(s);

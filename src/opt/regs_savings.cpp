@@ -84,6 +84,7 @@ void operand_savings(alloc_state &s, const flowgraph *b, const IC *p, int which,
     make_impossible(s, row);
     return;
   }
+  if (weight > 1) s.in_loop[size_t(row)] = true;
   for (int r = 1; r <= MAXR; r++) {
     int32_t &e = savings_entry(s, row, r);
     if (e == IMPOSSIBLE || used_in_block(b, r)) continue;
@@ -118,6 +119,7 @@ void call_penalties(alloc_state &s, const flowgraph *b, int weight) {
 
 void reset_rows(alloc_state &s) {
   s.savings.assign(size_t(s.rows) * COLUMNS, 0);
+  s.in_loop.assign(size_t(s.rows), false);
   for (int i = 0; i < s.rows; i++) {
     var_desc *v = av_state.vilist[i];
     int typf = v && v->vtyp ? type_word(v->vtyp) : 0;

@@ -81,11 +81,15 @@ TEST_F(GlobalRegs, LoopCounterLivesInARegisterWithoutLoads) {
 TEST_F(GlobalRegs, AVariableReadBeforeItIsWrittenIsLoadedAtTheStart) {
   var_desc *x = local("x");
   ic(IC_ADD, T_INT, var(x), c(1), var(x));
+  ic(IC_ADD, T_INT, var(x), c(2), var(x));
+  ic(IC_ADD, T_INT, var(x), c(3), var(x));
   ic(IC_SETRETURN, T_INT, var(x), none(), none());
   EXPECT_EQ(allocated(),
             "\tallocreg strange r0\n"
             "\tmove int 0+0(FP)(x)->0r0(x) size=2\n"
             "\tadd int 0r0(x),#I1->0r0(x)\n"
+            "\tadd int 0r0(x),#I2->0r0(x)\n"
+            "\tadd int 0r0(x),#I3->0r0(x)\n"
             "\tset-return int 0r0(x)\n");
 }
 
