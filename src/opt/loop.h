@@ -11,8 +11,10 @@ struct IC;
 struct var_desc;
 
 // Index of a block that create_loop_headers inserted before a loop head (the
-// per-loop register allocation starts a region at each of them).
+// per-loop register allocation starts a region at each of them), and of a
+// block that create_loop_footers inserted after a loop's last block.
 constexpr int LOOP_HEADER_INDEX = -1;
+constexpr int LOOP_FOOTER_INDEX = -2;
 
 // Finds the loops of the graph and records each loop's last block in its
 // head's loop_last; returns the number of loops.  Mode 1 (the final stage)
@@ -24,6 +26,35 @@ int loop_detection(flowgraph *graph, int mode);
 // following block go to it).  They return the changed graph.
 flowgraph *create_loop_headers(flowgraph *graph, int mode);
 flowgraph *create_loop_footers(flowgraph *graph, int mode);
+// ---- loops for the register allocation of the final stage ---------------------------
+// The final stage runs insert_final_loop_labels() before the register
+// allocation: it builds a flow graph, finds the loops in mode 1 and inserts
+// their headers and footers (the flow graph is printed after each when
+// tracing), then releases the graph.  The IC list keeps the header and
+// footer labels.
+//
+// Contract for the allocator: a graph rebuilt by construct_flowgraph() loses
+// the structure again (a header's label directly precedes the head's label,
+// and the two merge), so the allocator builds its graph with
+// construct_loop_flowgraph() instead.  In that graph:
+//  - a loop head h has h->loop_last set to the loop's last block; the loop
+//    is the blocks h .. h->loop_last along fallthrough;
+//  - the block right before h has index LOOP_HEADER_INDEX (-1), holds only
+//    a label, falls through into h and takes every entry into the loop from
+//    outside (the only way in);
+//  - the block right after h->loop_last has index LOOP_FOOTER_INDEX (-2),
+//    holds only a label, and every branch of the loop to the block after the
+//    loop goes to it; a loop leaves otherwise only by branches to the
+//    return label (mode 1 accepts no other exits);
+//  - nested loops nest: an inner loop lies within its outer loop's range
+//    (the inner loop's header belongs to the outer range; footers of loops
+//    that end at the same block follow it innermost first).
+// Every other block has a positive index.
+void insert_final_loop_labels();
+flowgraph *construct_loop_flowgraph();
+// The same on a freshly built graph: detection in mode 1, headers, footers.
+flowgraph *add_loop_structure(flowgraph *graph);
+
 // The loop optimizations of one pass (step 11 of the pass loop, with
 // OPT_GLOBAL and OPT_LOOPS); returns the OR of the changes (bit 1) for the
 // pass change word.  `mask` is the function's optimization mask; `graph`

@@ -11,6 +11,7 @@
 #include "main/function_info.h"
 #include "main/pragma.h"
 #include "main/settings.h"
+#include "opt/loop.h"
 #include "opt/opt.h"
 #include "opt/regs.h"
 #include "opt/simplify.h"
@@ -65,7 +66,7 @@ void register_allocation(int64_t mask, var_desc *function) {
   // regs module: local combining.
   if (coloring) ierror(0);
   // regs module: assignment of temporaries to registers.
-  // loop module: loop detection with loop headers and footers.
+  insert_final_loop_labels();
   if (!(disable_mask & 8192)) {
     // regs module: creation of constant variables.
   }

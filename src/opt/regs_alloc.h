@@ -60,7 +60,8 @@ inline int32_t &savings_entry(alloc_state &s, int row, int r) {
 void compute_weights(alloc_state &s);
 // The loop regions: each from a loop's header (the block inserted before
 // the head, or else the only block entering the loop from outside when it
-// falls through into the head) to the loop's last block.
+// falls through into the head) to the loop's last block, or to its footer
+// when one follows.
 std::vector<region> loop_regions(const alloc_state &s);
 
 // ---- regs_savings.cpp ----

@@ -15,6 +15,7 @@
 #include "opt/alias.h"
 #include "opt/av.h"
 #include "opt/flow.h"
+#include "opt/loop.h"
 #include "opt/opt.h"
 #include "opt/regs.h"
 #include "opt/regs_alloc.h"
@@ -309,7 +310,7 @@ int global_register_allocation(int64_t mask, int64_t disable) {
   alloc_state s;
   s.mask = mask;
   s.disable = disable;
-  flowgraph *graph = construct_flowgraph();
+  flowgraph *graph = construct_loop_flowgraph();
   for (flowgraph *b = graph; b; b = b->fallthrough) s.blocks.push_back(b);
   create_alias(graph, mask);
   s.rows = std::max(0, av_state.var_count - av_state.dref_count);

@@ -88,7 +88,10 @@ std::vector<region> loop_regions(const alloc_state &s) {
     int last = loop_end(s, pos, i);
     if (last < 0 || !single_entry(s, pos, i, last)) continue;
     int entry = loop_entry(s, pos, i, last);
-    if (entry >= 0) out.push_back(region{entry, last});
+    if (entry < 0) continue;
+    // The footer takes the stores of the loop's exits out of the loop.
+    if (last + 1 < int(s.blocks.size()) && s.blocks[size_t(last + 1)]->index == LOOP_FOOTER_INDEX) last++;
+    out.push_back(region{entry, last});
   }
   return out;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../opt_passes/ic_fixture.h"
+#include "frontend/declaration_symbols.h"
 #include "opt/av.h"
 #include "opt/opt.h"
 #include "opt/regs.h"
@@ -62,20 +63,20 @@ bool in_order(const std::string &s, std::initializer_list<const char *> texts) {
 
 TEST_F(GlobalRegs, LoopCounterLivesInARegisterWithoutLoads) {
   var_desc *i = local("i");
+  int loop = new_label();  // the loop's header and footer take the next numbers
   move(c(0), var(i));
-  label(1);
+  label(loop);
   ic(IC_ADD, T_INT, var(i), c(1), var(i));
   ic(IC_COMPARE, T_INT, var(i), c(10), none());
-  branch(IC_BLT, 1);
+  branch(IC_BLT, loop);
   ic(IC_SETRETURN, T_INT, var(i), none(), none());
-  EXPECT_EQ(allocated(),
-            "\tallocreg strange r0\n"
-            "\tmove int #I0->0r0(i) size=2\n"
-            "L1\n"
-            "\tadd int 0r0(i),#I1->0r0(i)\n"
-            "\tcompare int 0r0(i),#I10\n"
-            "\tblt L1\n"
-            "\tset-return int 0r0(i)\n");
+  std::string out = allocated();
+  std::string body = "L" + std::to_string(loop) +
+                     "\n\tadd int 0r0(i),#I1->0r0(i)\n\tcompare int 0r0(i),#I10\n\tblt L" + std::to_string(loop) + "\n";
+  EXPECT_TRUE(contains(out, "\tallocreg strange r0\n\tmove int #I0->0r0(i) size=2\n")) << out;
+  EXPECT_TRUE(contains(out, body)) << out;
+  EXPECT_TRUE(contains(out, "\tset-return int 0r0(i)\n")) << out;
+  EXPECT_FALSE(contains(out, "(FP)(i)")) << out;
 }
 
 TEST_F(GlobalRegs, AVariableReadBeforeItIsWrittenIsLoadedAtTheStart) {
