@@ -67,14 +67,14 @@ void register_allocation(int64_t mask, var_desc *function) {
   if (coloring) ierror(0);
   // regs module: assignment of temporaries to registers.
   insert_final_loop_labels();
-  if (!(disable_mask & 8192)) {
-    // regs module: creation of constant variables.
-  }
+  if (!(disable_mask & 8192)) create_const_vars();
   global_register_allocation(mask, disable_mask);  // with check_retreg and insert_saves
   int64_t size = list_length();
   fi_of(function)->inline_size = size;
   if (tracing()) std::printf("inline_size=%ld\n", long(size));
   load_parameters();  // the parameter loads of check_retreg
+  // Before replace_statics, which would take the pseudo variables for locals.
+  free_const_vars();
 }
 
 }  // namespace
@@ -87,7 +87,6 @@ void final_stage(int64_t mask, var_desc *function) {
   if (mask & OPT_SHARE_STACK) {
     // inline module: stack-slot sharing.
   }
-  // regs module: release of the constant variables.
 }
 
 // ---- replace_statics ----------------------------------------------------------------

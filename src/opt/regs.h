@@ -80,6 +80,19 @@ constexpr int64_t DEBUG_REGS_DETAIL = 8192;
 // assignments made.
 int global_register_allocation(int64_t mask, int64_t disable);
 
+// Const-vars (OPT_REGS with OPT_ON, unless -disable 8192): every constant
+// source operand of a scalar type is replaced by the pseudo variable of its
+// value and type (operand flags OP_VAR | OP_CONSTVAR), so that the global
+// allocation can give a constant a register.  free_const_vars turns the
+// uses without a register back into the constant, those in a register into
+// the plain register, and releases the pseudo variables.
+void create_const_vars();
+void free_const_vars();
+bool is_const_var(const var_desc *v);
+// The constant operand a const-var stands for.
+struct operand;
+operand const_var_constant(const var_desc *v);
+
 // ---- shared by the regs files (not for other modules) ------------------------------
 struct IC;
 struct operand;

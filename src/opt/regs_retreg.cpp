@@ -33,11 +33,15 @@ bool names_variable(const operand &o, const var_desc *v) {
   return (o.flags & (OP_VAR | OP_REG | VARADR)) == OP_VAR && o.v == v;
 }
 
+// A const-var takes the register only where the register pays; its other
+// uses stay constants.
 void rewrite_block(flowgraph *b, const assignment &a) {
+  bool constant = is_const_var(a.v);
   for (IC *p = b->start;; p = p->next) {
     if (p->code == IC_ALLOCREG && regs_overlap(p->q1.reg, a.r)) ierror(0);
     for (operand *o : {&p->q1, &p->q2, &p->z}) {
       if (!names_variable(*o, a.v)) continue;
+      if (constant && register_savings(p, a.r, o) <= 0) continue;
       o->flags |= OP_REG;
       o->reg = a.r;
     }
@@ -60,7 +64,7 @@ bool needs_load(const flowgraph *graph, const flowgraph *b, const assignment &a)
 // (it keeps it elsewhere or loads it from memory), and where the function
 // returns with a static or external variable in a register.
 bool needs_save(const flowgraph *graph, const flowgraph *b, const assignment &a) {
-  if (!holds(b, a) || !live_out(b, a)) return false;
+  if (!holds(b, a) || !live_out(b, a) || is_const_var(a.v)) return false;
   std::vector<flowgraph *> next = successors(b);
   if (next.empty()) return true;
   for (flowgraph *s : next)
@@ -68,9 +72,11 @@ bool needs_save(const flowgraph *graph, const flowgraph *b, const assignment &a)
   return false;
 }
 
+// A const-var is loaded from its constant.
 IC *load_ic(const assignment &a) {
   int typf = type_word(a.v->vtyp);
-  return new_move(IC_MOVE, typf, 0, variable_operand(a.v, 0), variable_operand(a.v, a.r), type_size(a.v->vtyp));
+  operand from = is_const_var(a.v) ? const_var_constant(a.v) : variable_operand(a.v, 0);
+  return new_move(IC_MOVE, typf, 0, from, variable_operand(a.v, a.r), type_size(a.v->vtyp));
 }
 
 IC *save_ic(const assignment &a) {

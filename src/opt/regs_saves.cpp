@@ -51,9 +51,11 @@ IC *reload_after(const flowgraph *b, IC *call) {
   return p;
 }
 
+// A const-var is only reloaded, from its constant.
 IC *register_move(const assignment &a, bool to_memory, const IC *near) {
   int typf = type_word(a.v->vtyp);
-  operand reg = variable_operand(a.v, a.r), mem = variable_operand(a.v, 0);
+  operand reg = variable_operand(a.v, a.r);
+  operand mem = is_const_var(a.v) ? const_var_constant(a.v) : variable_operand(a.v, 0);
   IC *p = new_move(IC_MOVE, typf, 0, to_memory ? reg : mem, to_memory ? mem : reg, type_size(a.v->vtyp));
   p->line = near->line;
   p->file = near->file;
@@ -94,7 +96,8 @@ void insert_saves(flowgraph *graph, const assignment *list, int count, int rows,
       if (alloc_detail())
         std::printf("save %s(%s) around call in block %d\n", register_name(c.a->r), variable_name(c.a->v), b->index);
     }
-    for (const crossing &c : found) insert_IC_into_block(b, c.save_at, register_move(*c.a, true, c.call));
+    for (const crossing &c : found)
+      if (!is_const_var(c.a->v)) insert_IC_into_block(b, c.save_at, register_move(*c.a, true, c.call));
     for (const crossing &c : found) insert_IC_into_block(b, c.reload_at, register_move(*c.a, false, c.call));
   }
 }
