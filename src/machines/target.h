@@ -79,6 +79,10 @@ int32_t register_savings(const IC *p, int r, const operand *o);
 // it in its epilogue once it uses r (0 for a register callers expect to be
 // changed; a pair costs both halves).
 int32_t register_save_cost(int r);
+// 1 when the code generator also works through register r where no IC
+// names it (the accumulator and the index registers): a variable can
+// only keep such a register where the function never names it.
+int register_used_implicitly(int r);
 // Registers that the code of IC p changes besides its operands (an
 // operation done by a runtime routine behind the IC), bit r for register r.
 uint64_t ic_hidden_clobbers(const IC *p);

@@ -49,7 +49,13 @@ void leave_temporaries(bool *used) {
   }
 }
 
+// A pair of the registers the code generator works through (a/x) holds a
+// value only from one IC to the next: the code of the ICs in between uses
+// its halves, so no variable lives there across a block.
 void reserve_registers(alloc_state &s) {
+  int h[2];
+  for (int r = 1; r <= MAXR; r++)
+    if (regsa[r] || (register_used_implicitly(r) && register_pair_halves(r, h))) s.reserved[r] = true;
   for (int r = 1; r <= MAXR; r++)
     if (regsa[r]) mark_register(s.reserved, r);
   leave_temporaries(s.reserved);

@@ -165,6 +165,16 @@ void mark_block_registers(alloc_state &s) {
     note_block_operands(b->regused, b);
     note_block_operands(s.paid, b);
   }
+  // The registers the code generator also uses without naming them stay
+  // out of every block once the function names them anywhere (the
+  // parameters' arrival registers included: their moves come later).
+  register_parameter params[MAXR + 1];
+  int count = begin_parameter_registers(params, MAXR + 1);
+  for (int k = 0; k < count; k++) mark_register(s.paid, params[k].arrival);
+  for (int r = 1; r <= MAXR; r++) {
+    if (!register_used_implicitly(r) || !s.paid[r]) continue;
+    for (flowgraph *b : s.blocks) mark_register(b->regused, r);
+  }
 }
 
 void calculate_savings(alloc_state &s, const region &g) {

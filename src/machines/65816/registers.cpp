@@ -170,6 +170,8 @@ int32_t register_save_cost(int r) {
   return ZP_SAVE_CYCLES;
 }
 
+int register_used_implicitly(int r) { return r > R_NONE && r < R_ZP0; }
+
 int register_usable(int r, int typf, int mode) {
   int code = code_of(typf);
   if (r <= R_NONE || r > MAXR) return 0;
