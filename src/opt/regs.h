@@ -1,7 +1,8 @@
 // Register assignment: the simple assignment of the non-optimizing path, the
 // loading of parameters that arrive in registers, and the global allocator
-// of the optimizing path (savings estimate, per-block register tables,
-// check_retreg with the loads and saves at block boundaries).
+// of the optimizing path (const-vars, savings estimate per region for the
+// function and each loop, per-block register tables, check_retreg with the
+// loads and saves at block boundaries, insert_saves around calls).
 #pragma once
 #include <cstdint>
 #include <vector>
