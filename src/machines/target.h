@@ -38,6 +38,7 @@ extern int regsize[MAXR + 1];             // bytes
 extern int regtype[MAXR + 1];             // spill type code
 extern int regscratch[MAXR + 1];          // 1: not preserved across calls
 extern int regsa[MAXR + 1];               // reservation mark: 0 free, 1 always, 2 only without global allocation
+extern int regprio[MAXR + 1];             // allocation priority: on equal savings the higher is taken
 
 // ---- sizes, alignments, limits (valid after target_init) -----------------------
 extern int64_t sizetab[MAX_TYPE + 1];
@@ -74,6 +75,17 @@ int return_register(const type_desc *return_type);
 int register_pair_halves(int r, int halves[2]);
 int argument_register(arg_state *state, const type_desc *t, int vararg, const type_desc *function_type);
 int32_t register_savings(const IC *p, int r, const operand *o);
+// Cycles a function spends saving register r in its prologue and restoring
+// it in its epilogue once it uses r (0 for a register callers expect to be
+// changed; a pair costs both halves).
+int32_t register_save_cost(int r);
+// 1 when the code generator also works through register r where no IC
+// names it (the accumulator and the index registers): a variable can
+// only keep such a register where the function never names it.
+int register_used_implicitly(int r);
+// Registers that the code of IC p changes besides its operands (an
+// operation done by a runtime routine behind the IC), bit r for register r.
+uint64_t ic_hidden_clobbers(const IC *p);
 
 int must_convert(int from_typf, int to_typf, int constant_flag);
 int narrow_op_ok(int code, int typf);

@@ -62,33 +62,31 @@ void load_parameters() {
 
 // The global allocation for the whole function (with its check_retreg), then
 // the parameter loads; the other steps of the allocator are not built.
-void register_allocation(var_desc *function) {
+void register_allocation(int64_t mask, var_desc *function) {
   // regs module: local combining.
   if (coloring) ierror(0);
   // regs module: assignment of temporaries to registers.
   insert_final_loop_labels();
-  if (!(disable_mask & 8192)) {
-    // regs module: creation of constant variables.
-  }
-  global_register_allocation(disable_mask);  // with check_retreg; no loops: none per loop
+  if (!(disable_mask & 8192)) create_const_vars();
+  global_register_allocation(mask, disable_mask);  // with check_retreg and insert_saves
   int64_t size = list_length();
   fi_of(function)->inline_size = size;
   if (tracing()) std::printf("inline_size=%ld\n", long(size));
-  load_parameters();  // regs module: check_retreg (here only its placement of the parameter loads).
-  // regs module: insert_saves.
+  load_parameters();  // the parameter loads of check_retreg
+  // Before replace_statics, which would take the pseudo variables for locals.
+  free_const_vars();
 }
 
 }  // namespace
 
 void final_stage(int64_t mask, var_desc *function) {
   prepare_inlining(mask, function);
-  if (mask & OPT_REGS) register_allocation(function);
+  if (mask & OPT_REGS) register_allocation(mask, function);
   load_parameters();
   if ((mask & OPT_REGS) && (prefer_statics || force_statics)) replace_statics(function);
   if (mask & OPT_SHARE_STACK) {
     // inline module: stack-slot sharing.
   }
-  // regs module: release of the constant variables.
 }
 
 // ---- replace_statics ----------------------------------------------------------------

@@ -1,7 +1,8 @@
 // Register assignment: the simple assignment of the non-optimizing path, the
 // loading of parameters that arrive in registers, and the global allocator
-// of the optimizing path (savings estimate, per-block register tables,
-// check_retreg with the loads and saves at block boundaries).
+// of the optimizing path (const-vars, savings estimate per region for the
+// function and each loop, per-block register tables, check_retreg with the
+// loads and saves at block boundaries, insert_saves around calls).
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -67,15 +68,31 @@ void do_load_parms(const register_parameter *params, int count);
 constexpr int64_t DEBUG_REGS_TRACE = 1024;
 constexpr int64_t DEBUG_REGS_DETAIL = 8192;
 
-// Global allocation for the whole function (OPT_REGS with OPT_ON), run by
-// the final stage.  It builds its own flow graph with liveness over the
-// current list, gives automatic variables registers where the target's
-// savings estimate says it pays, rewrites their operands and places the
-// loads and saves at block boundaries.  A register that some IC of the
-// function names directly is left alone, and a block with a call keeps
-// the variables of scratch registers in memory, so no register has to be
-// saved around a call.  Returns the number of registers assigned.
-int global_register_allocation(int64_t disable);
+// Global allocation (OPT_REGS with OPT_ON), run by the final stage.  It
+// builds its own flow graph with alias information and liveness over the
+// current list, assigns registers for the whole function and then for
+// every loop where the target's savings estimate, net of the prologue's
+// save of a callee-saved register, says it pays, rewrites the operands,
+// places the loads and saves at block boundaries (check_retreg) and around
+// the calls that may change a register holding a live variable
+// (insert_saves).  `mask` is the function's optimization mask (with
+// OPT_POINTS_TO static, external and address-taken variables are
+// candidates); `disable` the -disable bits.  Returns the number of
+// assignments made.
+int global_register_allocation(int64_t mask, int64_t disable);
+
+// Const-vars (OPT_REGS with OPT_ON, unless -disable 8192): every constant
+// source operand of a scalar type is replaced by the pseudo variable of its
+// value and type (operand flags OP_VAR | OP_CONSTVAR), so that the global
+// allocation can give a constant a register.  free_const_vars turns the
+// uses without a register back into the constant, those in a register into
+// the plain register, and releases the pseudo variables.
+void create_const_vars();
+void free_const_vars();
+bool is_const_var(const var_desc *v);
+// The constant operand a const-var stands for.
+struct operand;
+operand const_var_constant(const var_desc *v);
 
 // ---- shared by the regs files (not for other modules) ------------------------------
 struct IC;
@@ -120,5 +137,10 @@ std::vector<flowgraph *> successors(const flowgraph *b);
 // Liveness of the variables 0 .. rows-1 of the current numbering (the
 // allocation candidates) into the blocks' av sets.
 void candidate_liveness(flowgraph *graph, int rows);
+// insert_saves: around every call, each register that holds a variable
+// live across the call and that the callee may change is stored into the
+// variable before the call's argument set-up and reloaded after the call
+// and its get-return.  `rows` is the candidate count of the liveness sets.
+void insert_saves(flowgraph *graph, const assignment *list, int count, int rows, int64_t disable);
 
 }  // namespace regs_detail

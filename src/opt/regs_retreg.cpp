@@ -33,11 +33,15 @@ bool names_variable(const operand &o, const var_desc *v) {
   return (o.flags & (OP_VAR | OP_REG | VARADR)) == OP_VAR && o.v == v;
 }
 
+// A const-var takes the register only where the register pays; its other
+// uses stay constants.
 void rewrite_block(flowgraph *b, const assignment &a) {
+  bool constant = is_const_var(a.v);
   for (IC *p = b->start;; p = p->next) {
     if (p->code == IC_ALLOCREG && regs_overlap(p->q1.reg, a.r)) ierror(0);
     for (operand *o : {&p->q1, &p->q2, &p->z}) {
       if (!names_variable(*o, a.v)) continue;
+      if (constant && register_savings(p, a.r, o) <= 0) continue;
       o->flags |= OP_REG;
       o->reg = a.r;
     }
@@ -57,17 +61,22 @@ bool needs_load(const flowgraph *graph, const flowgraph *b, const assignment &a)
 }
 
 // A block saves when a successor does not find the variable in the register
-// (it keeps it elsewhere or loads it from memory).
+// (it keeps it elsewhere or loads it from memory), and where the function
+// returns with a static or external variable in a register.
 bool needs_save(const flowgraph *graph, const flowgraph *b, const assignment &a) {
-  if (!holds(b, a) || !live_out(b, a)) return false;
-  for (flowgraph *s : successors(b))
+  if (!holds(b, a) || !live_out(b, a) || is_const_var(a.v)) return false;
+  std::vector<flowgraph *> next = successors(b);
+  if (next.empty()) return true;
+  for (flowgraph *s : next)
     if (!holds(s, a) || needs_load(graph, s, a)) return true;
   return false;
 }
 
+// A const-var is loaded from its constant.
 IC *load_ic(const assignment &a) {
   int typf = type_word(a.v->vtyp);
-  return new_move(IC_MOVE, typf, 0, variable_operand(a.v, 0), variable_operand(a.v, a.r), type_size(a.v->vtyp));
+  operand from = is_const_var(a.v) ? const_var_constant(a.v) : variable_operand(a.v, 0);
+  return new_move(IC_MOVE, typf, 0, from, variable_operand(a.v, a.r), type_size(a.v->vtyp));
 }
 
 IC *save_ic(const assignment &a) {
@@ -116,6 +125,39 @@ bool loads_directly(const flowgraph *graph, const flowgraph *b, const assignment
   return (a.v->flags & V_REG_PARAMETER) && arrival > 0 && arrival <= MAXR;
 }
 
+// The successors of b that need the variable in memory: it is live there
+// and they do not find it in the register.
+std::vector<flowgraph *> needing_memory(const flowgraph *graph, const flowgraph *b, const assignment &a) {
+  std::vector<flowgraph *> out;
+  for (flowgraph *s : successors(b))
+    if (live_in(s, a) && (!holds(s, a) || needs_load(graph, s, a))) out.push_back(s);
+  return out;
+}
+
+bool single_predecessor(const flowgraph *s, const flowgraph *b) {
+  return s->predecessors && s->predecessors->graph == b && !s->predecessors->next;
+}
+
+// A store that only some successors need goes to their starts when b is
+// their only predecessor (a loop's exit into its footer): the path that
+// stays in the register does not pay for it.  `blocks` gets those
+// successors; false when the store stays at the end of b.
+bool save_on_edges(const flowgraph *graph, const flowgraph *b, const assignment &a, std::vector<flowgraph *> &blocks) {
+  blocks = needing_memory(graph, b, a);
+  if (blocks.empty() || blocks.size() == successors(b).size()) return false;
+  for (const flowgraph *s : blocks)
+    if (s == graph || !s->start || !single_predecessor(s, b)) return false;
+  return true;
+}
+
+void place_edge_save(flowgraph *s, const assignment &a, const flowgraph *from) {
+  IC *after = s->start->code == IC_LABEL ? s->start : s->start->prev;
+  IC *p = save_ic(a);
+  p->line = from->end->line;
+  p->file = from->end->file;
+  insert_IC_into_block(s, after, p);
+}
+
 struct boundary_moves {
   flowgraph *b;
   const assignment *a;
@@ -146,10 +188,17 @@ void check_retreg(flowgraph *graph, const assignment *list, int count) {
     }
   }
   for (const boundary_moves &m : moves) rewrite_block(m.b, *m.a);
+  std::vector<flowgraph *> edge_blocks;
   for (const boundary_moves &m : moves) {
-    if (m.save) place_save(m.b, *m.a);
+    if (m.save && !save_on_edges(graph, m.b, *m.a, edge_blocks)) place_save(m.b, *m.a);
     if (m.load && loads_directly(graph, m.b, *m.a)) give_parameter_register(m.a->v, m.a->r);
     else if (m.load) place_load(m.b, *m.a);
+  }
+  // The stores at the start of a successor go in front of its loads: a load
+  // may take the register the store reads.
+  for (const boundary_moves &m : moves) {
+    if (!m.save || !save_on_edges(graph, m.b, *m.a, edge_blocks)) continue;
+    for (flowgraph *s : edge_blocks) place_edge_save(s, *m.a, m.b);
   }
 }
 

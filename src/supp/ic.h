@@ -17,6 +17,7 @@ enum operand_flag : int {
   DREFOBJ = 0x20,    // the object the operand points to
   OP_REG = 0x40,     // register reg (with OP_VAR: the variable lives there)
   VARADR = 0x80,     // address of the variable
+  OP_CONSTVAR = 0x200,  // with OP_VAR: a const-var of the register allocator (a constant)
 };
 
 struct operand {

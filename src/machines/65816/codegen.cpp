@@ -213,19 +213,31 @@ void dispatch(IC *p) {
 }
 
 // A register variable that carries an argument (the optimizer's form of an
-// argument register) holds its value from its move up to the call.
+// argument register) holds its value from its move up to the call.  Only
+// the registers (a pair and its halves counted one by one) that were not
+// allocated before are released at the call: a half may hold an allocated
+// variable elsewhere in the function.
 std::vector<int> argument_registers;
 
 void note_argument_register(const IC *p) {
   const operand &z = p->z;
   if ((z.flags & (OP_VAR | OP_REG | DREFOBJ)) != (OP_VAR | OP_REG) || !z.v || z.v->reg <= 0) return;
-  if (p->code == IC_CALL || (cg.marks[z.reg] & MARK_ALLOCATED)) return;
-  set_mark(z.reg, true);
-  argument_registers.push_back(z.reg);
+  if (p->code == IC_CALL || z.reg <= 0 || z.reg > MAXR || (cg.marks[z.reg] & MARK_ALLOCATED)) return;
+  int units[3] = {z.reg, 0, 0};
+  int h[2];
+  if (register_pair_halves(z.reg, h)) {
+    units[1] = h[0];
+    units[2] = h[1];
+  }
+  for (int r : units) {
+    if (r <= 0 || (cg.marks[r] & MARK_ALLOCATED)) continue;
+    cg.marks[r] |= MARK_ALLOCATED;
+    argument_registers.push_back(r);
+  }
 }
 
 void release_argument_registers() {
-  for (int r : argument_registers) set_mark(r, false);
+  for (int r : argument_registers) cg.marks[r] &= ~MARK_ALLOCATED;
   argument_registers.clear();
 }
 

@@ -29,9 +29,6 @@ constexpr int BTMP_REGS = 4;
 inline int zp_reg(int k) { return R_ZP0 + k; }
 inline int zp_pair(int k) { return R_ZPPAIR0 + k; }  // halves r(2k), r(2k+1)
 
-// Operand flag of a const-var, a pseudo variable of the register allocator
-// that stands for a constant.
-constexpr int OP_CONSTVAR = 0x200;
 
 // Bits of an object's target-attribute word ("__interrupt", "__zpage", "__nocpr").
 enum target_attribute : int { TA_INTERRUPT = 1, TA_ZPAGE = 2, TA_NOCPR = 4 };

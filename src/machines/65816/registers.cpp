@@ -10,6 +10,7 @@ int regsize[MAXR + 1];
 int regtype[MAXR + 1];
 int regscratch[MAXR + 1];
 int regsa[MAXR + 1];
+int regprio[MAXR + 1];
 
 namespace m65816 {
 
@@ -101,6 +102,15 @@ void setup_btmp() {
   }
 }
 
+// On equal savings the allocator prefers a register the callers expect to be
+// changed (no save in the prologue), then the lower number.
+void set_priorities() {
+  for (int r = 0; r <= MAXR; r++) regprio[r] = (regscratch[r] ? 2 * (MAXR + 1) : MAXR + 1) - r;
+}
+
+// pei (dp) in the prologue, plx and stx dp in the epilogue.
+constexpr int32_t ZP_SAVE_CYCLES = 6 + 5 + 4;
+
 }  // namespace
 
 void setup_registers() {
@@ -110,6 +120,7 @@ void setup_registers() {
   if (tgt.glob_acc) regsa[R_A] = regsa[R_AX] = 0;
   setup_zero_page(last_volatile_zp());
   setup_btmp();
+  set_priorities();
 }
 
 namespace {
@@ -150,6 +161,16 @@ bool btmp_pair_usable(int code) {
 }  // namespace m65816
 
 using namespace m65816;
+
+int32_t register_save_cost(int r) {
+  if (r <= 0 || r > MAXR) return 0;
+  int h[2];
+  if (register_pair_halves(r, h)) return register_save_cost(h[0]) + register_save_cost(h[1]);
+  if (regscratch[r] || r < R_ZP0 || r >= R_ZP0 + ZP_REGS) return 0;
+  return ZP_SAVE_CYCLES;
+}
+
+int register_used_implicitly(int r) { return r > R_NONE && r < R_ZP0; }
 
 int register_usable(int r, int typf, int mode) {
   int code = code_of(typf);

@@ -200,3 +200,11 @@ int32_t register_savings(const IC *p, int r, const operand *o) {
   if (r == R_X) return x_savings(s);
   return other_register_savings(s);
 }
+
+// IEEE arithmetic and comparisons reach the runtime's routines, which change
+// X (the code generator keeps A itself).
+uint64_t ic_hidden_clobbers(const IC *p) {
+  if (!p || !tgt.ieee || !is_floating(code_of(p->typf))) return 0;
+  if (p->code == IC_MOVE || p->code == IC_PUSH || p->code == IC_SETRETURN || p->code == IC_GETRETURN) return 0;
+  return uint64_t{1} << R_X;
+}

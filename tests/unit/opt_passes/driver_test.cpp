@@ -65,8 +65,8 @@ TEST_F(Driver, OnePassTracesItsStepsInOrder) {
                              "searching for dead assignments\n", "dead assignment deleted:\n",
                              "dead_assignments returned 1\n", "insert_libcalls\n", "inline_size="}))
       << out;
-  // The global allocation gives x a register, loaded at the function's start.
-  EXPECT_EQ(dump_list(), "\tallocreg strange r0\n\tmove int 0+0(FP)(x)->0r0(x) size=2\n\tset-return int 0r0(x)\n");
+  // x is read once: loading it into a register would cost more than it saves.
+  EXPECT_EQ(dump_list(), "\tset-return int 0+0(FP)(x)\n");
 }
 
 TEST_F(Driver, WithoutGlobalOptimizationOnePassRunsAndTheLimitStaysOne) {

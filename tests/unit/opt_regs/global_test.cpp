@@ -6,7 +6,9 @@
 #include <string>
 
 #include "../opt_passes/ic_fixture.h"
+#include "frontend/declaration_symbols.h"
 #include "opt/av.h"
+#include "opt/opt.h"
 #include "opt/regs.h"
 
 namespace {
@@ -23,13 +25,13 @@ class GlobalRegs : public IcFixture {
     for (int r = 0; r <= MAXR; r++) saved_regsa[r] = regsa[r];
   }
   std::string allocated(int64_t disable = 0) {
-    global_register_allocation(disable);
+    global_register_allocation(OPT_REGS | OPT_ON, disable);
     return dump_list();
   }
   std::string traced(int64_t bits) {
     debug_mask = bits;
     ::testing::internal::CaptureStdout();
-    global_register_allocation(0);
+    global_register_allocation(OPT_REGS | OPT_ON, 0);
     debug_mask = 0;
     return ::testing::internal::GetCapturedStdout();
   }
@@ -61,30 +63,34 @@ bool in_order(const std::string &s, std::initializer_list<const char *> texts) {
 
 TEST_F(GlobalRegs, LoopCounterLivesInARegisterWithoutLoads) {
   var_desc *i = local("i");
+  int loop = new_label();  // the loop's header and footer take the next numbers
   move(c(0), var(i));
-  label(1);
+  label(loop);
   ic(IC_ADD, T_INT, var(i), c(1), var(i));
   ic(IC_COMPARE, T_INT, var(i), c(10), none());
-  branch(IC_BLT, 1);
+  branch(IC_BLT, loop);
   ic(IC_SETRETURN, T_INT, var(i), none(), none());
-  EXPECT_EQ(allocated(),
-            "\tallocreg strange r0\n"
-            "\tmove int #I0->0r0(i) size=2\n"
-            "L1\n"
-            "\tadd int 0r0(i),#I1->0r0(i)\n"
-            "\tcompare int 0r0(i),#I10\n"
-            "\tblt L1\n"
-            "\tset-return int 0r0(i)\n");
+  std::string out = allocated();
+  std::string body = "L" + std::to_string(loop) +
+                     "\n\tadd int 0r0(i),#I1->0r0(i)\n\tcompare int 0r0(i),#I10\n\tblt L" + std::to_string(loop) + "\n";
+  EXPECT_TRUE(contains(out, "\tallocreg strange r0\n\tmove int #I0->0r0(i) size=2\n")) << out;
+  EXPECT_TRUE(contains(out, body)) << out;
+  EXPECT_TRUE(contains(out, "\tset-return int 0r0(i)\n")) << out;
+  EXPECT_FALSE(contains(out, "(FP)(i)")) << out;
 }
 
 TEST_F(GlobalRegs, AVariableReadBeforeItIsWrittenIsLoadedAtTheStart) {
   var_desc *x = local("x");
   ic(IC_ADD, T_INT, var(x), c(1), var(x));
+  ic(IC_ADD, T_INT, var(x), c(2), var(x));
+  ic(IC_ADD, T_INT, var(x), c(3), var(x));
   ic(IC_SETRETURN, T_INT, var(x), none(), none());
   EXPECT_EQ(allocated(),
             "\tallocreg strange r0\n"
             "\tmove int 0+0(FP)(x)->0r0(x) size=2\n"
             "\tadd int 0r0(x),#I1->0r0(x)\n"
+            "\tadd int 0r0(x),#I2->0r0(x)\n"
+            "\tadd int 0r0(x),#I3->0r0(x)\n"
             "\tset-return int 0r0(x)\n");
 }
 
@@ -141,16 +147,28 @@ TEST_F(GlobalRegs, AVariableLiveAcrossACallTakesARegisterTheCallPreserves) {
   var_desc *x = local("x"), *g = callee();
   move(c(5), var(x));
   call(g);
+  for (int k = 0; k < 8; k++) ic(IC_ADD, T_INT, var(x), c(3), var(x));
   ic(IC_SETRETURN, T_INT, var(x), none(), none());
   std::string out = allocated();
   EXPECT_TRUE(contains(out, "r16(x)")) << out;
   EXPECT_FALSE(contains(out, "+0(FP)(x)")) << out;
 }
 
-// With the preserved registers reserved, x gets a scratch register in the
-// blocks without the call (their uses outweigh the penalty of the call
-// block) and lives in memory in the block with it.
-TEST_F(GlobalRegs, AScratchRegisterIsSavedBeforeABlockWithACallAndLoadedAfter) {
+// A preserved register costs its save in the prologue and its restore in the
+// epilogue: a variable whose uses save less stays in memory.
+TEST_F(GlobalRegs, APreservedRegisterMustPayForItsSave) {
+  var_desc *x = local("x"), *g = callee();
+  move(c(5), var(x));
+  call(g);
+  ic(IC_SETRETURN, T_INT, var(x), none(), none());
+  std::string out = allocated();
+  EXPECT_FALSE(in_register(out, "x")) << out;
+}
+
+// With the preserved registers reserved, x gets a scratch register (its uses
+// outweigh the save and reload around the call), which insert_saves stores
+// before the call and loads after it.
+TEST_F(GlobalRegs, AScratchRegisterIsSavedAroundACall) {
   reserve_preserved();
   var_desc *x = local("x"), *g = callee();
   move(c(1), var(x));
@@ -164,8 +182,9 @@ TEST_F(GlobalRegs, AScratchRegisterIsSavedBeforeABlockWithACallAndLoadedAfter) {
   for (int k = 0; k < 6; k++) ic(IC_ADD, T_INT, var(x), c(4), var(x));
   ic(IC_SETRETURN, T_INT, var(x), none(), none());
   std::string out = allocated();
-  EXPECT_TRUE(contains(out, "\tmove int 0r0(x)->0+0(FP)(x) size=2\n\tcompare int 0r0(x),#I0\n\tbeq L2\n")) << out;
-  EXPECT_TRUE(contains(out, "\tadd int 0+0(FP)(x),#I3->0+0(FP)(x)\nL2\n\tmove int 0+0(FP)(x)->0r0(x) size=2\n")) << out;
+  EXPECT_TRUE(contains(out, "\tmove int 0r0(x)->0+0(FP)(x) size=2\n\tcall function 0+_g(g)")) << out;
+  EXPECT_TRUE(contains(out, "=>(unknown)\n\tmove int 0+0(FP)(x)->0r0(x) size=2\n\tadd int 0r0(x),#I3->0r0(x)\nL2\n"))
+      << out;
 }
 
 TEST_F(GlobalRegs, TracesNameTheStepsAndTheAssignment) {
