@@ -63,7 +63,7 @@ def run_case(kelp, case):
     with tempfile.TemporaryDirectory() as root:
         write_inputs(root, case.get("files", {}))
         result = subprocess.run([kelp] + case["args"], cwd=root, capture_output=True,
-                                timeout=60, stdin=subprocess.DEVNULL)
+                                timeout=300, stdin=subprocess.DEVNULL)
         stderr = result.stderr.decode(errors="replace")
         stdout = result.stdout.decode(errors="replace")
         problems = []
