@@ -62,9 +62,9 @@ void load_parameters() {
 // The global allocation for the whole function (with its check_retreg), then
 // the parameter loads; the other steps of the allocator are not built.
 void register_allocation(var_desc *function) {
-  // regs module: local combining.
+  local_combining();
   if (coloring) ierror(0);
-  // regs module: assignment of temporaries to registers.
+  temporaries_to_registers();
   // loop module: loop detection with loop headers and footers.
   if (!(disable_mask & 8192)) {
     // regs module: creation of constant variables.

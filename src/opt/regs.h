@@ -77,11 +77,29 @@ constexpr int64_t DEBUG_REGS_DETAIL = 8192;
 // saved around a call.  Returns the number of registers assigned.
 int global_register_allocation(int64_t disable);
 
+// ---- block-local steps before the global allocation ---------------------------------
+// Local combining: inside each block, an IC whose result only feeds the
+// following "move" writes the move's target itself, and a "move" that only
+// loads a dereferenced (or static) operand for the next IC is folded into
+// that IC.  Returns the number of rewrites.
+int local_combining();
+
+// The late pass and the temporaries of each block.  First, a conversion that
+// needs no code and whose result is read once, at its last use, is removed:
+// the reader takes the conversion's source.  Then every variable that is
+// defined in a block and dead at its end gets a free register for each of
+// its live ranges inside the block (bracketed by "allocreg" and "freereg"),
+// leaving the code generator its own room and keeping ranges that contain a
+// call out of registers that calls clobber.  Returns the number of ranges
+// given a register.
+int temporaries_to_registers();
+
 // ---- shared by the regs files (not for other modules) ------------------------------
 struct IC;
 struct operand;
 struct type_desc;
 struct flowgraph;
+struct varlist;
 namespace regs_detail {
 
 bool regs_overlap(int a, int b);        // same register, or a pair and one of its halves
@@ -120,5 +138,14 @@ std::vector<flowgraph *> successors(const flowgraph *b);
 // Liveness of the variables 0 .. rows-1 of the current numbering (the
 // allocation candidates) into the blocks' av sets.
 void candidate_liveness(flowgraph *graph, int rows);
+
+// The flow graph of the current list with numbering, change and use lists
+// and liveness, for the block-local steps; released by end_local_analysis.
+flowgraph *begin_local_analysis();
+void end_local_analysis(flowgraph *graph);
+// Appends a copy of the entries of `from` to the list of `to`.
+void append_list(varlist *&to, int &to_cnt, const varlist *from, int from_cnt);
+// Turns p into a "nop" without operands and lists.
+void make_nop(IC *p);
 
 }  // namespace regs_detail

@@ -1,0 +1,522 @@
+// The late pass over the blocks and the assignment of temporaries to
+// registers, run by the final stage before the global allocation.
+//
+// The late pass removes a conversion that needs no code when its result is
+// read once, at its last use: the reader takes the conversion's source.
+//
+// A temporary of a block is a variable that the block defines and that is
+// dead at the block's end.  Each of its live ranges inside the block (from
+// a definition to the last read before the next definition) may get a
+// register of its own: the range's operands name the register, an
+// "allocreg" before the definition and a "freereg" after the last read
+// tell the code generator that the register is taken.  Walking the block
+// backwards, a register-usage count per register says which registers are
+// free at the current IC.
+#include <cstdio>
+#include <vector>
+
+#include "machines/target.h"
+#include "main/diag.h"
+#include "main/settings.h"
+#include "opt/av.h"
+#include "opt/flow.h"
+#include "opt/opt.h"
+#include "opt/regs.h"
+#include "supp/ic.h"
+#include "supp/memory.h"
+#include "supp/types.h"
+
+using namespace regs_detail;
+
+namespace {
+
+bool tracing() { return debug_mask & DEBUG_REGS_TRACE; }
+bool detail() { return debug_mask & DEBUG_REGS_DETAIL; }
+
+const char *name_of(const var_desc *v) { return v && v->identifier ? v->identifier : ""; }
+
+std::vector<IC *> block_ics(const flowgraph *b) {
+  std::vector<IC *> ics;
+  if (!b->start) return ics;
+  for (IC *p = b->start;; p = p->next) {
+    ics.push_back(p);
+    if (p == b->end) break;
+  }
+  return ics;
+}
+
+operand *operand_at(IC *p, int which) { return which == 0 ? &p->q1 : which == 1 ? &p->q2 : &p->z; }
+
+int names_count(const IC *p, const var_desc *v) {
+  int n = 0;
+  for (const operand *o : {&p->q1, &p->q2, &p->z})
+    if ((o->flags & OP_VAR) && o->v == v) n++;
+  return n;
+}
+
+// ---- conversion elimination at the last use -----------------------------------------
+
+// The running liveness of a backward walk: the variables (and dereferenced
+// objects) that some later IC, or the block's successors, may read.
+struct running_live {
+  std::vector<bvtype> set;
+  void start(const flowgraph *b) {
+    set.assign(av_state.set_size / sizeof(bvtype) + 1, 0);
+    if (b->av_out)
+      for (int i = 0; i < av_state.var_count; i++)
+        if (bvtest(b->av_out, size_t(i))) bvset(set.data(), size_t(i));
+  }
+  bool has(const var_desc *v) const {
+    int i = variable_index(v);
+    return i < 0 || bvtest(set.data(), size_t(i));
+  }
+  // Backwards over p: a whole write ends the life of its target, every
+  // variable p may read is live before it.
+  void over(const IC *p) {
+    const operand &z = p->z;
+    if (is_plain_var(z) && !(z.flags & OP_REG) && z.val.vmax == 0 && z.v->vtyp) {
+      int i = variable_index(z.v);
+      int code = type_code_of(z.v->vtyp->flags);
+      bool whole = is_scalar_code(code) || (p->code == IC_MOVE && p->q2.val.vmax == type_size(z.v->vtyp));
+      if (i >= 0 && whole) bvclear(set.data(), size_t(i));
+    }
+    for (int k = 0; k < p->use_cnt; k++) {
+      int bit = entry_bit(p->use_list[k].v, p->use_list[k].flags);
+      if (bit >= 0 && bit < av_state.var_count) bvset(set.data(), size_t(bit));
+    }
+    for (const operand *o : {&p->q1, &p->q2, &p->z}) {
+      if (!(o->flags & OP_VAR) || !o->v) continue;
+      if (o == &p->z && !(o->flags & DREFOBJ)) continue;
+      int i = variable_index(o->v);
+      if (i >= 0) bvset(set.data(), size_t(i));
+    }
+  }
+};
+
+bool changes_variable(const IC *p, const var_desc *v, bool object_too) {
+  if ((p->z.flags & OP_VAR) && p->z.v == v && !(p->z.flags & DREFOBJ)) return true;
+  for (int k = 0; k < p->change_cnt; k++) {
+    if (p->change_list[k].v != v) continue;
+    if (!(p->change_list[k].flags & DREFOBJ) || object_too) return true;
+  }
+  return false;
+}
+
+// Whether p may write memory that a pointer could reach.
+bool writes_memory(const IC *p) {
+  if (p->code == IC_CALL || (p->z.flags & DREFOBJ)) return true;
+  for (int k = 0; k < p->change_cnt; k++) {
+    const varlist &e = p->change_list[k];
+    if (e.flags & DREFOBJ) return true;
+    const var_desc *v = e.v;
+    if (!v || (v->flags & V_ADDRESS_TAKEN)) return true;
+    if (v->storage_class != SC_AUTO && v->storage_class != SC_REGISTER) return true;
+  }
+  return false;
+}
+
+// No IC strictly between d and user changes what d reads.
+bool source_unchanged(const IC *d, const IC *user) {
+  const operand &s = d->q1;
+  bool through = (s.flags & DREFOBJ) != 0;
+  for (const IC *p = d->next; p && p != user; p = p->next) {
+    if (changes_variable(p, s.v, through)) return false;
+    if (through && writes_memory(p)) return false;
+  }
+  return true;
+}
+
+bool free_conversion(const IC *d) {
+  if (d->code != IC_CONVERT) return false;
+  if ((d->z.flags & DREFOBJ) || (d->z.flags & OP_REG) || d->z.val.vmax != 0) return false;
+  if (must_convert(d->typf2, d->typf, 0)) return false;
+  int from = type_code_of(d->typf2), to = type_code_of(d->typf);
+  if (from > MAX_TYPE || to > MAX_TYPE || sizetab[from] != sizetab[to]) return false;
+  const operand &s = d->q1;
+  if ((s.flags & (OP_VAR | VARADR | OP_REG)) != OP_VAR || !s.v || s.v->reg != 0) return false;
+  return true;
+}
+
+// The IC that last assigned t before `user`, when it is found before t is
+// read; nullptr otherwise (also at the block's start).
+IC *last_assignment(const flowgraph *b, IC *user, const var_desc *t) {
+  if (user == b->start) return nullptr;
+  for (IC *p = user->prev; p; p = p->prev) {
+    if (p->code == IC_LABEL) return nullptr;
+    if (changes_variable(p, t, false)) return p;
+    for (const operand *o : {&p->q1, &p->q2})
+      if ((o->flags & OP_VAR) && o->v == t) return nullptr;
+    if ((p->z.flags & DREFOBJ) && p->z.v == t) return nullptr;
+    if (p == b->start) return nullptr;
+  }
+  return nullptr;
+}
+
+// A plain read of t at offset 0 that is its last use in the block.
+bool last_use_read(const operand &o, const running_live &live) {
+  if (!(o.flags & OP_VAR) || !o.v || (o.flags & (VARADR | OP_REG)) || o.val.vmax != 0) return false;
+  const var_desc *t = o.v;
+  if (t->reg != 0 || !t->vtyp) return false;
+  if (t->storage_class != SC_AUTO && t->storage_class != SC_REGISTER) return false;
+  if (t->flags & V_ADDRESS_TAKEN) return false;
+  return !live.has(t);
+}
+
+bool remove_conversion(flowgraph *b, IC *user, int which) {
+  operand *o = operand_at(user, which);
+  var_desc *t = o->v;
+  if (names_count(user, t) != 1 || ic_is_volatile(user)) return false;
+  IC *d = last_assignment(b, user, t);
+  if (!d || !free_conversion(d) || ic_is_volatile(d)) return false;
+  if (d->z.v != t || d->z.flags & DREFOBJ) return false;
+  bool dref = (o->flags & DREFOBJ) != 0;
+  if (dref && (d->q1.flags & DREFOBJ)) return false;
+  if (!source_unchanged(d, user)) return false;
+  if (tracing()) {
+    std::printf("removing CONVERT (!must_convert)\n");
+    print_IC(stdout, d);
+    print_IC(stdout, user);
+  }
+  if (dref) {
+    o->v = d->q1.v;
+    o->val.vmax = d->q1.val.vmax;
+  } else {
+    *o = d->q1;
+  }
+  append_list(user->use_list, user->use_cnt, d->use_list, d->use_cnt);
+  remove_IC_from_block(b, d);
+  return true;
+}
+
+int late_pass_block(flowgraph *b) {
+  if (tracing()) std::printf("late opt pass block %d\n", b->index);
+  if (!b->start) return 0;
+  running_live live;
+  live.start(b);
+  int removed = 0;
+  for (IC *p = b->end;;) {
+    // The set holds what is read after p: a variable outside it is read
+    // by p for the last time.
+    for (int which = 0; which < 3; which++) {
+      const operand *o = operand_at(p, which);
+      if (which == 2 && !(o->flags & DREFOBJ)) continue;
+      if (!last_use_read(*o, live)) continue;
+      if (remove_conversion(b, p, which)) {
+        removed++;
+        break;
+      }
+    }
+    live.over(p);
+    if (p == b->start) break;
+    p = p->prev;
+  }
+  return removed;
+}
+
+// ---- the registers temporaries may take ----------------------------------------------
+
+// Registers a temporary never takes, for the whole function: reserved ones,
+// registers calls preserve (using one costs its save in the prologue),
+// registers that are not general purpose (the index registers serve the
+// code generator's addressing and transfers), the arrival registers of
+// parameters, and the code generator's room: the two highest free scratch
+// registers of every size, which it takes for its own temporaries (the
+// global allocation leaves the same two).
+struct register_room {
+  bool blocked[MAXR + 1] = {};
+  std::vector<int> order;  // the others, highest first
+};
+
+bool general_register(int r) {
+  int h[2];
+  if (register_pair_halves(r, h)) return register_usable(h[0], T_CHAR, 0) && register_usable(h[1], T_CHAR, 0);
+  return register_usable(r, T_CHAR, 0) != 0;
+}
+
+void leave_code_generator_room(bool *blocked) {
+  for (int bytes = 1; bytes <= 8; bytes++) {
+    int left = 0;
+    for (int r = MAXR; r >= 1 && left < 2; r--) {
+      if (regsize[r] != bytes || !regscratch[r] || regsa[r] || blocked[r]) continue;
+      mark_register(blocked, r);
+      ++left;
+    }
+  }
+}
+
+void block_parameter_registers(bool *blocked) {
+  for (IC *p = first_ic; p; p = p->next)
+    for (const operand *o : {&p->q1, &p->q2, &p->z})
+      if ((o->flags & OP_VAR) && o->v && (o->v->flags & V_REG_PARAMETER) && o->v->reg != 0)
+        mark_register(blocked, o->v->reg < 0 ? -o->v->reg : o->v->reg);
+}
+
+register_room make_room() {
+  register_room room;
+  bool reserved[MAXR + 1] = {};
+  for (int r = 1; r <= MAXR; r++)
+    if (regsa[r]) mark_register(reserved, r);
+  leave_code_generator_room(reserved);
+  for (int r = 1; r <= MAXR; r++) room.blocked[r] = reserved[r];
+  for (int r = 1; r <= MAXR; r++) {
+    int h[2];
+    bool pair = register_pair_halves(r, h);
+    bool scratch = regscratch[r] && (!pair || (regscratch[h[0]] && regscratch[h[1]]));
+    if (!scratch || !general_register(r)) room.blocked[r] = true;
+  }
+  block_parameter_registers(room.blocked);
+  for (int r = MAXR; r >= 1; r--) {
+    int h[2];
+    bool pair = register_pair_halves(r, h);
+    if (room.blocked[r] || (pair && (room.blocked[h[0]] || room.blocked[h[1]]))) continue;
+    room.order.push_back(r);
+  }
+  return room;
+}
+
+// ---- live ranges ---------------------------------------------------------------------
+
+struct live_range {
+  var_desc *v;
+  int start, last;   // the defining IC and the last reader (indices in the block)
+  int reads;         // ICs of the range that read the variable
+  bool update;       // an IC of the range reads and writes it
+  int r = 0;
+};
+
+// A temporary of the block: an automatic variable of the frame that only
+// operands reach, of a type a register can hold, dead at the block's end.
+bool temporary_candidate(const var_desc *v, const flowgraph *b) {
+  if (!v || !v->vtyp) return false;
+  if (v->storage_class != SC_AUTO && v->storage_class != SC_REGISTER) return false;
+  if (v->flags & (V_ADDRESS_TAKEN | V_REG_PARAMETER)) return false;
+  if (v->reg != 0 || v->offset < 0 || (v->vtyp->flags & Q_VOLATILE)) return false;
+  if (!is_scalar_code(type_code_of(v->vtyp->flags))) return false;
+  int i = variable_index(v);
+  if (i < 0 || i >= av_state.var_count - av_state.dref_count) return false;
+  return !(b->av_out && bvtest(b->av_out, size_t(i)));
+}
+
+// Whether the operand reads or writes the whole variable in a way a
+// register can serve (not a part, not its address, not another size).
+bool whole_access(const IC *p, int which, const operand &o) {
+  if (o.flags & (VARADR | OP_REG)) return false;
+  if (p->code == IC_ADDRESS && which == 0) return false;
+  if (o.val.vmax != 0) return false;
+  const type_desc *t = o.v->vtyp;
+  int64_t size = type_size(t);
+  if (o.flags & DREFOBJ) return is_pointer_code(type_code_of(t->flags));
+  int code = type_code_of(access_type(p, which));
+  if (code < 1 || code > MAX_TYPE || sizetab[code] != size) return false;
+  if ((p->code == IC_MOVE || p->code == IC_PUSH) && p->q2.val.vmax != size) return false;
+  return true;
+}
+
+bool reads_var(const IC *p, const var_desc *v) {
+  for (const operand *o : {&p->q1, &p->q2})
+    if ((o->flags & OP_VAR) && o->v == v) return true;
+  return (p->z.flags & DREFOBJ) && p->z.v == v;
+}
+
+bool writes_var(const IC *p, const var_desc *v) {
+  return (p->z.flags & (OP_VAR | DREFOBJ)) == OP_VAR && p->z.v == v;
+}
+
+// The live ranges of v in the block; none when some operand is not a whole
+// access.  A read before the first definition reads memory and belongs to
+// no range.
+void ranges_of(var_desc *v, const std::vector<IC *> &ics, std::vector<live_range> &out) {
+  for (IC *p : ics)
+    for (int which = 0; which < 3; which++) {
+      const operand *o = operand_at(p, which);
+      if ((o->flags & OP_VAR) && o->v == v && !whole_access(p, which, *o)) return;
+    }
+  live_range cur{v, -1, -1, 0, false};
+  auto close = [&]() {
+    if (cur.start >= 0 && cur.reads > 0) out.push_back(cur);
+    cur = live_range{v, -1, -1, 0, false};
+  };
+  for (int i = 0; i < int(ics.size()); i++) {
+    bool r = reads_var(ics[size_t(i)], v), w = writes_var(ics[size_t(i)], v);
+    if (cur.start >= 0 && r) {
+      cur.last = i;
+      cur.reads++;
+      if (w) cur.update = true;
+    } else if (w && !r) {
+      close();
+      cur.start = i;
+    }
+  }
+  close();
+}
+
+// ---- calls and the other ICs that keep values out of scratch registers ------------
+
+bool clobbers_scratch(const IC *p) {
+  if (p->code == IC_CALL || needs_libcall(p)) return true;
+  if (p->code == IC_MUL || p->code == IC_DIV || p->code == IC_MOD) return true;
+  // Floating and 64-bit operations may be carried out by runtime routines.
+  for (int typf : {p->typf, p->typf2}) {
+    if (p->code >= IC_LABEL && p->code <= IC_BRA) break;
+    int c = type_code_of(typf);
+    if (is_float_code(c) || c == T_LLONG) return true;
+  }
+  return false;
+}
+
+// Whether the range must stay out of the scratch registers: a call-like IC
+// after its definition, up to its last read, or a "set-return" (which loads
+// the return register) before its last read.
+bool range_blocked(const live_range &g, const std::vector<IC *> &ics) {
+  for (int j = g.start + 1; j <= g.last; j++)
+    if (clobbers_scratch(ics[size_t(j)])) return true;
+  for (int j = 0; j < g.last; j++)
+    if (ics[size_t(j)]->code == IC_SETRETURN) return true;
+  return false;
+}
+
+// ---- the assignment in one block -----------------------------------------------------
+
+void note_named_register(bool *used, const operand &o) {
+  if (o.flags & OP_REG) mark_register(used, o.reg);
+  if ((o.flags & OP_VAR) && o.v && o.v->reg != 0) mark_register(used, o.v->reg < 0 ? -o.v->reg : o.v->reg);
+}
+
+// The register units (a pair counts in its halves) of r.
+int units_of(int r, int u[2]) {
+  int h[2];
+  if (register_pair_halves(r, h)) {
+    u[0] = h[0];
+    u[1] = h[1];
+    return 2;
+  }
+  u[0] = r;
+  return 1;
+}
+
+struct block_state {
+  const register_room *room;
+  bool named[MAXR + 1] = {};  // registers that ICs of the block name
+  int regu[MAXR + 1] = {};    // ranges currently holding each register unit
+};
+
+bool register_free(const block_state &s, int r) {
+  if (s.named[r]) return false;
+  int u[2];
+  int n = units_of(r, u);
+  for (int k = 0; k < n; k++)
+    if (s.named[u[k]] || s.regu[u[k]] > 0) return false;
+  return true;
+}
+
+int choose_register(const block_state &s, const live_range &g) {
+  int typf = type_word(g.v->vtyp);
+  int64_t size = type_size(g.v->vtyp);
+  for (int r : s.room->order) {
+    if (regsize[r] < size || !register_usable(r, typf, 0)) continue;
+    if (register_free(s, r)) return r;
+  }
+  return 0;
+}
+
+void count_register(block_state &s, int r, int step) {
+  int u[2];
+  int n = units_of(r, u);
+  for (int k = 0; k < n; k++) {
+    s.regu[u[k]] += step;
+    if (step < 0 && detail()) std::printf("regu[%s] decremented to %d\n", register_name(u[k]), s.regu[u[k]]);
+  }
+}
+
+const char *range_kind(const live_range &g) {
+  if (g.update) return "(v3)";
+  return g.reads == 1 ? "(v1)" : "(v2)";
+}
+
+void trace_assignment(const live_range &g) {
+  if (!tracing()) return;
+  if (g.v->identifier && *g.v->identifier)
+    std::printf("temporary <%s> assigned to %s %s\n", name_of(g.v), register_name(g.r), range_kind(g));
+  else
+    std::printf("temporary <%s>(%p) assigned to %s %s\n", name_of(g.v), static_cast<const void *>(g.v),
+                register_name(g.r), range_kind(g));
+}
+
+IC *register_ic(int code, int r, const IC *near) {
+  IC *p = new_IC();
+  p->code = code;
+  p->q1 = register_operand(r);
+  p->line = near->line;
+  p->file = near->file;
+  return p;
+}
+
+// The operands of the range name the register; the bracket goes around it.
+void rewrite_range(flowgraph *b, const std::vector<IC *> &ics, const live_range &g) {
+  for (int i = g.start; i <= g.last; i++) {
+    IC *p = ics[size_t(i)];
+    for (int which = 0; which < 3; which++) {
+      operand *o = operand_at(p, which);
+      if (!(o->flags & OP_VAR) || o->v != g.v) continue;
+      if (i == g.start && which != 2) continue;
+      o->flags |= OP_REG;
+      o->reg = g.r;
+      if (detail()) std::printf("%d:%s=%s(%p)\n", i, register_name(g.r), name_of(g.v), static_cast<const void *>(g.v));
+    }
+  }
+  IC *def = ics[size_t(g.start)], *last = ics[size_t(g.last)];
+  insert_IC_into_block(b, def->prev, register_ic(IC_ALLOCREG, g.r, def));
+  insert_IC_into_block(b, last, register_ic(IC_FREEREG, g.r, last));
+}
+
+int assign_block(flowgraph *b, const register_room &room) {
+  if (tracing()) std::printf("block %d\n", b->index);
+  std::vector<IC *> ics = block_ics(b);
+  if (ics.empty()) return 0;
+  block_state s;
+  s.room = &room;
+  std::vector<var_desc *> seen;
+  for (IC *p : ics) {
+    for (const operand *o : {&p->q1, &p->q2, &p->z}) note_named_register(s.named, *o);
+    if (p->code == IC_ALLOCREG || p->code == IC_FREEREG) mark_register(s.named, p->q1.reg);
+  }
+  std::vector<live_range> ranges;
+  for (IC *p : ics) {
+    const operand &z = p->z;
+    if ((z.flags & (OP_VAR | DREFOBJ)) != OP_VAR || !z.v) continue;
+    bool known = false;
+    for (const var_desc *v : seen) known = known || v == z.v;
+    if (known) continue;
+    seen.push_back(z.v);
+    if (temporary_candidate(z.v, b)) ranges_of(z.v, ics, ranges);
+  }
+  // Backwards: a range takes its register at its last read and gives it
+  // back at its definition, so two ranges that meet at one IC never share.
+  for (int i = int(ics.size()) - 1; i >= 0; i--) {
+    for (live_range &g : ranges)
+      if (g.last == i && !range_blocked(g, ics) && (g.r = choose_register(s, g)) != 0) count_register(s, g.r, 1);
+    for (live_range &g : ranges)
+      if (g.start == i && g.r) count_register(s, g.r, -1);
+  }
+  int assigned = 0;
+  for (const live_range &g : ranges) {
+    if (!g.r) continue;
+    trace_assignment(g);
+    rewrite_range(b, ics, g);
+    assigned++;
+  }
+  return assigned;
+}
+
+}  // namespace
+
+int temporaries_to_registers() {
+  flowgraph *graph = begin_local_analysis();
+  for (flowgraph *b = graph; b; b = b->fallthrough) late_pass_block(b);
+  if (tracing()) std::printf("assigning temporary variables to registers\n");
+  register_room room = make_room();
+  int assigned = 0;
+  for (flowgraph *b = graph; b; b = b->fallthrough) assigned += assign_block(b, room);
+  end_local_analysis(graph);
+  return assigned;
+}
