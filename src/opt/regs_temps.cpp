@@ -227,10 +227,14 @@ struct register_room {
   std::vector<int> order;  // the others, highest first
 };
 
+// A register that holds chars, ints and near pointers alike (for a pair:
+// both halves do); the accumulator and the index registers do not.
+bool general_word(int r) { return register_usable(r, T_CHAR, 0) && register_usable(r, T_NPOINTER, 0); }
+
 bool general_register(int r) {
   int h[2];
-  if (register_pair_halves(r, h)) return register_usable(h[0], T_CHAR, 0) && register_usable(h[1], T_CHAR, 0);
-  return register_usable(r, T_CHAR, 0) != 0;
+  if (register_pair_halves(r, h)) return general_word(h[0]) && general_word(h[1]);
+  return general_word(r);
 }
 
 void leave_code_generator_room(bool *blocked) {
