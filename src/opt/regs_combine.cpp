@@ -191,8 +191,10 @@ void forward_result(IC *p, IC *c) {
 
 // ---- load forwarding -----------------------------------------------------------------
 
+// A dereference through a variable, or (when the target does not want them
+// loaded) a static or external variable.
 bool loadable_source(const operand &s) {
-  if ((s.flags & (OP_VAR | DREFOBJ | VARADR)) == (OP_VAR | DREFOBJ) && s.v) return !(s.flags & OP_REG) || true;
+  if ((s.flags & (OP_VAR | DREFOBJ | VARADR)) == (OP_VAR | DREFOBJ) && s.v) return true;
   if (static_cse || (s.flags & (OP_VAR | DREFOBJ | VARADR | OP_REG)) != OP_VAR || !s.v) return false;
   return s.v->storage_class == SC_STATIC || s.v->storage_class == SC_EXTERN;
 }
