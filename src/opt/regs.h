@@ -81,7 +81,8 @@ int global_register_allocation(int64_t disable);
 // Local combining: inside each block, an IC whose result only feeds the
 // following "move" writes the move's target itself, and a "move" that only
 // loads a dereferenced (or static) operand for the next IC is folded into
-// that IC.  Returns the number of rewrites.
+// that IC.  Returns the number of rewrites.  The analysis it builds stays
+// for temporaries_to_registers, which must follow.
 int local_combining();
 
 // The late pass and the temporaries of each block.  First, a conversion that
@@ -140,9 +141,11 @@ std::vector<flowgraph *> successors(const flowgraph *b);
 void candidate_liveness(flowgraph *graph, int rows);
 
 // The flow graph of the current list with numbering, change and use lists
-// and liveness, for the block-local steps; released by end_local_analysis.
-flowgraph *begin_local_analysis();
-void end_local_analysis(flowgraph *graph);
+// and liveness, for the block-local steps.  Local combining builds it and
+// keeps it up to date; the temporaries step that follows uses the same one
+// and releases it with end_local_analysis.
+flowgraph *local_analysis();
+void end_local_analysis();
 // Appends a copy of the entries of `from` to the list of `to`.
 void append_list(varlist *&to, int &to_cnt, const varlist *from, int from_cnt);
 // Turns p into a "nop" without operands and lists.

@@ -25,18 +25,25 @@ using namespace regs_detail;
 
 namespace regs_detail {
 
-flowgraph *begin_local_analysis() {
-  release_variable_tables();
-  num_vars();
-  flowgraph *graph = construct_flowgraph();
-  create_alias(graph, opt_state.mask);
-  active_vars(graph);
-  return graph;
+namespace {
+flowgraph *kept_graph = nullptr;  // the analysis local combining leaves for the next step
 }
 
-void end_local_analysis(flowgraph *graph) {
-  free_alias(graph);
-  free_flowgraph(graph);
+flowgraph *local_analysis() {
+  if (kept_graph) return kept_graph;
+  release_variable_tables();
+  num_vars();
+  kept_graph = construct_flowgraph();
+  create_alias(kept_graph, opt_state.mask);
+  active_vars(kept_graph);
+  return kept_graph;
+}
+
+void end_local_analysis() {
+  if (!kept_graph) return;
+  free_alias(kept_graph);
+  free_flowgraph(kept_graph);
+  kept_graph = nullptr;
   release_variable_tables();
 }
 
@@ -72,29 +79,33 @@ void trace_pair(const char *text, const IC *p, const IC *c) {
 
 // ---- the set L -----------------------------------------------------------------------
 // Variables that something after the current IC may still read: live at the
-// block's end, or named by an IC already passed.  A variable without a
-// number counts as read.
+// block's end, or named by an IC already passed (counted, so that the walk
+// can step forward again).  Every operand that names a variable reads it
+// or, dereferenced, reads the pointer, so all of them count (not only the
+// plain ones).  A variable without a number counts as read.
 struct read_later {
-  std::vector<bool> bits;
+  std::vector<bool> live_out;
+  std::vector<int> named;
   void start(const flowgraph *b) {
-    bits.assign(size_t(av_state.var_count), false);
+    live_out.assign(size_t(av_state.var_count), false);
+    named.assign(size_t(av_state.var_count), 0);
     if (!b->av_out) return;
     for (int i = 0; i < av_state.var_count; i++)
-      if (bvtest(b->av_out, size_t(i))) bits[size_t(i)] = true;
+      if (bvtest(b->av_out, size_t(i))) live_out[size_t(i)] = true;
   }
   bool has(const var_desc *v) const {
     int i = variable_index(v);
-    return i < 0 || i >= int(bits.size()) || bits[size_t(i)];
+    return i < 0 || i >= int(named.size()) || live_out[size_t(i)] || named[size_t(i)] > 0;
   }
-  // Every operand that names a variable reads it or, dereferenced, reads
-  // the pointer, so all of them go in (not only the plain ones).
-  void add(const IC *p) {
+  void count(const IC *p, int step) {
     for (const operand *o : {&p->q1, &p->q2, &p->z}) {
       if (!(o->flags & OP_VAR) || !o->v) continue;
       int i = variable_index(o->v);
-      if (i >= 0 && i < int(bits.size())) bits[size_t(i)] = true;
+      if (i >= 0 && i < int(named.size())) named[size_t(i)] += step;
     }
   }
+  void add(const IC *p) { count(p, 1); }
+  void remove(const IC *p) { count(p, -1); }
 };
 
 // ---- shared tests --------------------------------------------------------------------
@@ -250,16 +261,41 @@ bool try_combine(IC *c, IC *p, const read_later &L) {
   return true;
 }
 
-// One backward walk; true when it changed something.
-bool combine_once(flowgraph *b, read_later &L) {
+IC *following_ic(const flowgraph *b, IC *c) {
+  for (IC *n = c; n != b->end;) {
+    n = n->next;
+    if (n->code != IC_NOP) return n;
+  }
+  return nullptr;
+}
+
+// The backward walk over one block.  After a rewrite of p and c the walk
+// goes on at the first IC after c (whose predecessor or operands may have
+// changed), or at the later of p and c that is left: nothing after that
+// point changed, so this examines the block again from its end without
+// repeating the work.
+int combine_block(flowgraph *b) {
+  read_later L;
   L.start(b);
-  for (IC *c = b->end;; c = c->prev) {
+  int changes = 0;
+  for (IC *c = b->end;;) {
     if (c->code != IC_NOP && has_source(c)) {
       IC *p = preceding_ic(b, c);
-      if (p && try_combine(c, p, L)) return true;
+      if (p && try_combine(c, p, L)) {
+        changes++;
+        IC *n = following_ic(b, c);
+        if (n) {
+          L.remove(n);
+          c = n;
+        } else if (c->code == IC_NOP) {
+          c = p;
+        }
+        continue;
+      }
     }
     L.add(c);
-    if (c == b->start) return false;
+    if (c == b->start) return changes;
+    c = c->prev;
   }
 }
 
@@ -267,13 +303,9 @@ bool combine_once(flowgraph *b, read_later &L) {
 
 int local_combining() {
   if (tracing()) std::printf("local combining\n");
-  flowgraph *graph = begin_local_analysis();
-  read_later L;
+  flowgraph *graph = local_analysis();  // kept for the temporaries
   int changes = 0;
-  for (flowgraph *b = graph; b; b = b->fallthrough) {
-    if (!b->start) continue;
-    while (combine_once(b, L)) changes++;
-  }
-  end_local_analysis(graph);
+  for (flowgraph *b = graph; b; b = b->fallthrough)
+    if (b->start) changes += combine_block(b);
   return changes;
 }

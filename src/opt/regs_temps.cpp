@@ -282,9 +282,10 @@ register_room make_room() {
 
 struct live_range {
   var_desc *v;
-  int start, last;   // the defining IC and the last reader (indices in the block)
-  int reads;         // ICs of the range that read the variable
-  bool update;       // an IC of the range reads and writes it
+  int start = -1, last = -1;  // the defining IC and the last reader (indices in the block)
+  int reads = 0;              // ICs of the range that read the variable
+  bool update = false;        // an IC of the range reads and writes it
+  std::vector<int> readers;   // the ICs after the definition that name the variable
   int r = 0;
 };
 
@@ -326,33 +327,80 @@ bool writes_var(const IC *p, const var_desc *v) {
   return (p->z.flags & (OP_VAR | DREFOBJ)) == OP_VAR && p->z.v == v;
 }
 
-// The live ranges of v in the block; none when some operand is not a whole
-// access.  A read before the first definition reads memory and belongs to
-// no range.
-void ranges_of(var_desc *v, const std::vector<IC *> &ics, std::vector<live_range> &out) {
-  for (IC *p : ics)
-    for (int which = 0; which < 3; which++) {
-      const operand *o = operand_at(p, which);
-      if ((o->flags & OP_VAR) && o->v == v && !whole_access(p, which, *o)) return;
-    }
-  live_range cur{v, -1, -1, 0, false};
-  auto close = [&]() {
-    if (cur.start >= 0 && cur.reads > 0) out.push_back(cur);
-    cur = live_range{v, -1, -1, 0, false};
-  };
-  for (int i = 0; i < int(ics.size()); i++) {
-    bool r = reads_var(ics[size_t(i)], v), w = writes_var(ics[size_t(i)], v);
-    if (cur.start >= 0 && r) {
-      cur.last = i;
-      cur.reads++;
-      if (w) cur.update = true;
+// The live ranges of the block's temporaries, in one walk over the block.
+// A variable with an operand that is not a whole access has none; a read
+// before the first definition reads memory and belongs to no range.
+struct range_builder {
+  const flowgraph *b;
+  const std::vector<IC *> &ics;
+  std::vector<int> state;      // per variable index: 0 unseen, 1 candidate, -1 not one
+  std::vector<int> open;       // per variable index: the open range in `ranges`, or -1
+  std::vector<live_range> ranges;
+
+  range_builder(const flowgraph *block, const std::vector<IC *> &list)
+      : b(block), ics(list), state(size_t(av_state.var_count), 0), open(size_t(av_state.var_count), -1) {}
+
+  int index_of(const var_desc *v) const {
+    int i = variable_index(v);
+    return i >= 0 && i < int(state.size()) ? i : -1;
+  }
+
+  void reject_partial_accesses() {
+    for (IC *p : ics)
+      for (int which = 0; which < 3; which++) {
+        const operand *o = operand_at(p, which);
+        if (!(o->flags & OP_VAR) || !o->v) continue;
+        int i = index_of(o->v);
+        if (i < 0) continue;
+        if (state[size_t(i)] == 0) state[size_t(i)] = temporary_candidate(o->v, b) ? 1 : -1;
+        if (state[size_t(i)] == 1 && !whole_access(p, which, *o)) state[size_t(i)] = -1;
+      }
+  }
+
+  void step(int at, var_desc *v) {
+    int i = index_of(v);
+    if (i < 0 || state[size_t(i)] != 1) return;
+    const IC *p = ics[size_t(at)];
+    bool r = reads_var(p, v), w = writes_var(p, v);
+    int k = open[size_t(i)];
+    if (k >= 0 && r) {
+      live_range &g = ranges[size_t(k)];
+      g.last = at;
+      g.reads++;
+      g.readers.push_back(at);
+      if (w) g.update = true;
     } else if (w && !r) {
-      close();
-      cur.start = i;
+      if (k >= 0 && ranges[size_t(k)].reads == 0) {
+        ranges[size_t(k)].start = at;  // a definition nobody read
+        return;
+      }
+      open[size_t(i)] = int(ranges.size());
+      live_range g;
+      g.v = v;
+      g.start = at;
+      ranges.push_back(g);
     }
   }
-  close();
-}
+
+  std::vector<live_range> build() {
+    reject_partial_accesses();
+    for (int at = 0; at < int(ics.size()); at++) {
+      IC *p = ics[size_t(at)];
+      var_desc *seen[3] = {};
+      int n = 0;
+      for (const operand *o : {&p->q1, &p->q2, &p->z}) {
+        if (!(o->flags & OP_VAR) || !o->v) continue;
+        bool again = false;
+        for (int k = 0; k < n; k++) again = again || seen[k] == o->v;
+        if (!again) step(at, seen[n++] = o->v);
+      }
+    }
+    std::vector<live_range> out;
+    for (live_range &g : ranges)
+      if (g.reads > 0) out.push_back(std::move(g));
+    return out;
+  }
+};
 
 // ---- calls and the other ICs that keep values out of scratch registers ------------
 
@@ -371,13 +419,24 @@ bool clobbers_scratch(const IC *p) {
 // Whether the range must stay out of the scratch registers: a call-like IC
 // after its definition, up to its last read, or a "set-return" (which loads
 // the return register) before its last read.
-bool range_blocked(const live_range &g, const std::vector<IC *> &ics) {
-  for (int j = g.start + 1; j <= g.last; j++)
-    if (clobbers_scratch(ics[size_t(j)])) return true;
-  for (int j = 0; j < g.last; j++)
-    if (ics[size_t(j)]->code == IC_SETRETURN) return true;
-  return false;
-}
+// What keeps ranges of the block out of the scratch registers: the number
+// of call-like ICs up to each position and the first "set-return".
+struct block_calls {
+  std::vector<int> calls_before;  // call-like ICs among the first i ICs
+  int first_return = -1;
+  explicit block_calls(const std::vector<IC *> &ics) : calls_before(ics.size() + 1, 0) {
+    for (size_t i = 0; i < ics.size(); i++) {
+      calls_before[i + 1] = calls_before[i] + (clobbers_scratch(ics[i]) ? 1 : 0);
+      if (first_return < 0 && ics[i]->code == IC_SETRETURN) first_return = int(i);
+    }
+  }
+  // A call-like IC after the definition up to the last read, or a
+  // "set-return" (which loads the return register) before the last read.
+  bool blocked(const live_range &g) const {
+    if (calls_before[size_t(g.last) + 1] - calls_before[size_t(g.start) + 1] > 0) return true;
+    return first_return >= 0 && first_return < g.last;
+  }
+};
 
 // ---- the assignment in one block -----------------------------------------------------
 
@@ -456,19 +515,21 @@ IC *register_ic(int code, int r, const IC *near) {
 }
 
 // The operands of the range name the register; the bracket goes around it.
+void name_register(operand *o, const live_range &g, int at) {
+  if (!(o->flags & OP_VAR) || o->v != g.v) return;
+  o->flags |= OP_REG;
+  o->reg = g.r;
+  if (detail()) std::printf("%d:%s=%s(%p)\n", at, register_name(g.r), name_of(g.v), static_cast<const void *>(g.v));
+}
+
+// The operands of the range name the register; the bracket goes around it.
 void rewrite_range(flowgraph *b, const std::vector<IC *> &ics, const live_range &g) {
-  for (int i = g.start; i <= g.last; i++) {
-    IC *p = ics[size_t(i)];
-    for (int which = 0; which < 3; which++) {
-      operand *o = operand_at(p, which);
-      if (!(o->flags & OP_VAR) || o->v != g.v) continue;
-      if (i == g.start && which != 2) continue;
-      o->flags |= OP_REG;
-      o->reg = g.r;
-      if (detail()) std::printf("%d:%s=%s(%p)\n", i, register_name(g.r), name_of(g.v), static_cast<const void *>(g.v));
-    }
-  }
   IC *def = ics[size_t(g.start)], *last = ics[size_t(g.last)];
+  name_register(&def->z, g, g.start);
+  for (int at : g.readers) {
+    IC *p = ics[size_t(at)];
+    for (operand *o : {&p->q1, &p->q2, &p->z}) name_register(o, g, at);
+  }
   insert_IC_into_block(b, def->prev, register_ic(IC_ALLOCREG, g.r, def));
   insert_IC_into_block(b, last, register_ic(IC_FREEREG, g.r, last));
 }
@@ -479,28 +540,26 @@ int assign_block(flowgraph *b, const register_room &room) {
   if (ics.empty()) return 0;
   block_state s;
   s.room = &room;
-  std::vector<var_desc *> seen;
   for (IC *p : ics) {
     for (const operand *o : {&p->q1, &p->q2, &p->z}) note_named_register(s.named, *o);
     if (p->code == IC_ALLOCREG || p->code == IC_FREEREG) mark_register(s.named, p->q1.reg);
   }
-  std::vector<live_range> ranges;
-  for (IC *p : ics) {
-    const operand &z = p->z;
-    if ((z.flags & (OP_VAR | DREFOBJ)) != OP_VAR || !z.v) continue;
-    bool known = false;
-    for (const var_desc *v : seen) known = known || v == z.v;
-    if (known) continue;
-    seen.push_back(z.v);
-    if (temporary_candidate(z.v, b)) ranges_of(z.v, ics, ranges);
+  std::vector<live_range> ranges = range_builder(b, ics).build();
+  block_calls calls(ics);
+  std::vector<std::vector<int>> ending(ics.size()), starting(ics.size());
+  for (size_t k = 0; k < ranges.size(); k++) {
+    ending[size_t(ranges[k].last)].push_back(int(k));
+    starting[size_t(ranges[k].start)].push_back(int(k));
   }
   // Backwards: a range takes its register at its last read and gives it
   // back at its definition, so two ranges that meet at one IC never share.
   for (int i = int(ics.size()) - 1; i >= 0; i--) {
-    for (live_range &g : ranges)
-      if (g.last == i && !range_blocked(g, ics) && (g.r = choose_register(s, g)) != 0) count_register(s, g.r, 1);
-    for (live_range &g : ranges)
-      if (g.start == i && g.r) count_register(s, g.r, -1);
+    for (int k : ending[size_t(i)]) {
+      live_range &g = ranges[size_t(k)];
+      if (!calls.blocked(g) && (g.r = choose_register(s, g)) != 0) count_register(s, g.r, 1);
+    }
+    for (int k : starting[size_t(i)])
+      if (ranges[size_t(k)].r) count_register(s, ranges[size_t(k)].r, -1);
   }
   int assigned = 0;
   for (const live_range &g : ranges) {
@@ -515,12 +574,12 @@ int assign_block(flowgraph *b, const register_room &room) {
 }  // namespace
 
 int temporaries_to_registers() {
-  flowgraph *graph = begin_local_analysis();
+  flowgraph *graph = local_analysis();
   for (flowgraph *b = graph; b; b = b->fallthrough) late_pass_block(b);
   if (tracing()) std::printf("assigning temporary variables to registers\n");
   register_room room = make_room();
   int assigned = 0;
   for (flowgraph *b = graph; b; b = b->fallthrough) assigned += assign_block(b, room);
-  end_local_analysis(graph);
+  end_local_analysis();
   return assigned;
 }
