@@ -150,5 +150,10 @@ void end_local_analysis();
 void append_list(varlist *&to, int &to_cnt, const varlist *from, int from_cnt);
 // Turns p into a "nop" without operands and lists.
 void make_nop(IC *p);
+operand *operand_at(IC *p, int which);          // 0 q1, 1 q2, 2 z
+int names_count(const IC *p, const var_desc *v);  // operands of p naming v
+// The late pass (conversion elimination at the last use) over every block;
+// returns the number of conversions removed.
+int late_pass(flowgraph *graph);
 
 }  // namespace regs_detail

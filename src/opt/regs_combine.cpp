@@ -55,6 +55,15 @@ void append_list(varlist *&to, int &to_cnt, const varlist *from, int from_cnt) {
   to_cnt += from_cnt;
 }
 
+operand *operand_at(IC *p, int which) { return which == 0 ? &p->q1 : which == 1 ? &p->q2 : &p->z; }
+
+int names_count(const IC *p, const var_desc *v) {
+  int n = 0;
+  for (const operand *o : {&p->q1, &p->q2, &p->z})
+    if ((o->flags & OP_VAR) && o->v == v) n++;
+  return n;
+}
+
 void make_nop(IC *p) {
   p->code = IC_NOP;
   p->q1 = p->q2 = p->z = operand{};
@@ -121,13 +130,6 @@ bool whole_scalar_move(const IC *p) {
 }
 
 bool has_source(const IC *p) { return p->q1.flags || p->q2.flags; }
-
-int names_count(const IC *p, const var_desc *v) {
-  int n = 0;
-  for (const operand *o : {&p->q1, &p->q2, &p->z})
-    if ((o->flags & OP_VAR) && o->v == v) n++;
-  return n;
-}
 
 // A variable of the function's own frame that only its operands reach and
 // that no register is tied to.
