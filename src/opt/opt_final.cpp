@@ -60,12 +60,14 @@ void load_parameters() {
   do_load_parms(params, count);
 }
 
-// The global allocation for the whole function (with its check_retreg), then
-// the parameter loads; the other steps of the allocator are not built.
+// The register steps of the final stage in their order: local combining,
+// temporaries to registers, the loop labels, const-vars, the allocation for
+// the function and its loops (with check_retreg and insert_saves), then the
+// parameter loads.
 void register_allocation(int64_t mask, var_desc *function) {
-  // regs module: local combining.
+  local_combining();
   if (coloring) ierror(0);
-  // regs module: assignment of temporaries to registers.
+  temporaries_to_registers();
   insert_final_loop_labels();
   if (!(disable_mask & 8192)) create_const_vars();
   global_register_allocation(mask, disable_mask);  // with check_retreg and insert_saves
