@@ -43,10 +43,12 @@ IC *save_after(const flowgraph *b, IC *call) {
 }
 
 // The reload follows the releases of the argument registers and the
-// get-return that takes the result.
+// get-return that takes the result (a block temporary's register may be
+// allocated in between): A still holds the result until the get-return.
 IC *reload_after(const flowgraph *b, IC *call) {
   IC *p = call;
-  while (p != b->end && (p->next->code == IC_NOP || p->next->code == IC_FREEREG)) p = p->next;
+  auto skipped = [](int code) { return code == IC_NOP || code == IC_FREEREG || code == IC_ALLOCREG; };
+  while (p != b->end && skipped(p->next->code)) p = p->next;
   if (p != b->end && p->next->code == IC_GETRETURN) p = p->next;
   return p;
 }
