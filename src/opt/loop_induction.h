@@ -51,6 +51,15 @@ int64_t type_bytes(int typf);
 // Value type of an IC (the pointer type for pointer arithmetic).
 int value_type(const IC *p);
 
+// The exact range of values a counter takes in the loop and when it leaves
+// it, for loops of the simple shape described in loop_shorten.cpp (the
+// counter compared with a constant by the closing branch, a constant start
+// and step); false when the values are not known.  Needs the reaching
+// definitions of the loop as it is.
+bool exact_counter_range(const loop_range &loop, const induction_var &iv, int64_t *lo, int64_t *hi);
+// Whether an integer type word holds the value.
+bool value_fits(int typf, int64_t v);
+
 // Records for loop_shorten.cpp the induction variables of the loop that a
 // narrower type can hold (with range-opt), before strength reduction
 // changes the loop.

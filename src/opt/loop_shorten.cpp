@@ -48,7 +48,7 @@ struct value_range {
 
 bool fits(int typf, int64_t v) {
   int c = type_code_of(typf);
-  if (!is_integer_code(c) || type_bytes(typf) > 4) return false;
+  if (!is_integer_code(c)) return false;
   if (typf & Q_UNSIGNED) return v >= 0 && uint64_t(v) <= target_umax[c];
   return v >= target_min[c] && v <= target_max[c];
 }
@@ -181,27 +181,41 @@ int narrow_type(int wide, value_range r, int64_t end) {
 
 const char *signedness(int t) { return (t & Q_UNSIGNED) ? "unsigned" : "signed"; }
 
-void consider(flowgraph *graph, const std::vector<flowgraph *> &blocks, const loop_range &loop, const induction_var &iv,
-              IC *compare) {
+// The values of a counter compared by the loop's closing comparison.
+struct counter_facts {
+  value_range range;
+  int64_t limit;         // the constant it is compared with
+};
+
+bool counter_values(const loop_range &loop, const induction_var &iv, const IC *compare, counter_facts *out) {
   var_desc *v = iv.v;
   int wide = plain_type(iv.typf);
-  if (iv.steps.size() != 1 || !iv.constant_step || iv.step == 0 || !is_integer_code(type_code_of(wide))) return;
-  if (type_bytes(wide) < 2 || type_bytes(wide) > 4 || !local_counter(v) || already_pending(v)) return;
-  if (plain_type(compare->typf) != wide) return;
+  if (iv.steps.size() != 1 || !iv.constant_step || iv.step == 0 || !is_integer_code(type_code_of(wide))) return false;
+  if (type_bytes(wide) > 4 || plain_type(compare->typf) != wide) return false;
   int code = compare->next->code;
   const operand *end;
   if (is_variable(compare->q1, v) && plain_constant(compare->q2)) end = &compare->q2;
   else if (is_variable(compare->q2, v) && plain_constant(compare->q1)) end = &compare->q1, code = mirrored(code);
-  else return;
-  if (!plain_uses(blocks, v, iv.step_ic)) return;
+  else return false;
   int64_t start, limit = constant_value(end->val, wide);
-  if (!start_value(loop, v, wide, &start)) return;
+  if (!start_value(loop, v, wide, &start)) return false;
   int64_t k = steps_to_exit(code, start, limit, iv.step);
-  if (k == 0) return;
+  if (k == 0) return false;
   int64_t last = start + k * iv.step;
-  if (!fits(wide, start) || !fits(wide, last)) return;
-  value_range r{start < last ? start : last, start < last ? last : start};
-  int narrow = narrow_type(wide, r, limit);
+  if (!fits(wide, start) || !fits(wide, last)) return false;
+  out->range = value_range{start < last ? start : last, start < last ? last : start};
+  out->limit = limit;
+  return true;
+}
+
+void consider(flowgraph *graph, const std::vector<flowgraph *> &blocks, const loop_range &loop, const induction_var &iv,
+              IC *compare) {
+  var_desc *v = iv.v;
+  int wide = plain_type(iv.typf);
+  if (type_bytes(wide) < 2 || !local_counter(v) || already_pending(v)) return;
+  counter_facts c;
+  if (!counter_values(loop, iv, compare, &c) || !plain_uses(blocks, v, iv.step_ic)) return;
+  int narrow = narrow_type(wide, c.range, c.limit);
   if (!narrow) return;
   bool exit_value = read_after_loop(graph, blocks, iv.step_ic, v);
   if (exit_value && !private_exit(loop)) return;
@@ -303,8 +317,23 @@ void carry_out(const shortening &s) {
 
 }  // namespace
 
+bool exact_counter_range(const loop_range &loop, const induction_var &iv, int64_t *lo, int64_t *hi) {
+  if (loop.header->start && is_branch_code(loop.header->end->code)) return false;
+  std::vector<flowgraph *> blocks = loop_blocks(loop);
+  if (blocks.empty()) return false;
+  const IC *compare = closing_compare(blocks, loop);
+  counter_facts c;
+  if (!compare || !counter_values(loop, iv, compare, &c)) return false;
+  *lo = c.range.lo;
+  *hi = c.range.hi;
+  return true;
+}
+
+bool value_fits(int typf, int64_t v) { return fits(typf, v); }
+
 void find_shortenings(flowgraph *graph, const loop_range &loop, const std::vector<induction_var> &ivs) {
   if (!range_opt) return;
+  if (loop.header->start && is_branch_code(loop.header->end->code)) return;  // no place for the conversion
   std::vector<flowgraph *> blocks = loop_blocks(loop);
   if (blocks.empty()) return;
   IC *compare = const_cast<IC *>(closing_compare(blocks, loop));

@@ -41,11 +41,24 @@ struct product {
   const operand *factor = nullptr;   // the invariant operand of the IC
 };
 
+// The exact values of a counter in the loop (exact_counter_range).
+struct counter_range {
+  const induction_var *iv;
+  int64_t lo, hi;
+};
+
 struct loop_facts {
   std::vector<flowgraph *> blocks;
   std::vector<flowgraph *> cyclic;   // blocks on a cycle inside the loop (an inner loop)
   const std::vector<induction_var> *ivs = nullptr;
+  std::vector<counter_range> ranges;
 };
+
+const counter_range *range_of(const loop_facts &f, const induction_var *iv) {
+  for (const counter_range &r : f.ranges)
+    if (r.iv == iv) return &r;
+  return nullptr;
+}
 
 
 flowgraph *block_of(const loop_facts &f, const IC *p) {
@@ -135,10 +148,12 @@ bool pointer_form(const loop_facts &f, const IC *p) {
 // What a new variable holds: iv * factor (pointer_code 0), or
 // base +- iv * factor (pointer_code add-int-to-pointer or
 // sub-int-from-pointer; without factor_code: base +- iv), or, for a
-// pointer induction variable (offset_form), iv +- base.
+// pointer induction variable (offset_form), iv +- base, or the counter
+// converted to a wider type (widening, typf the wider type).
 struct reduction {
   const induction_var *iv;
   bool offset_form;
+  bool widening;
   int factor_code;        // IC_MUL, IC_LSL, or 0
   operand factor;
   int typf, typf2;        // of the product
@@ -149,8 +164,10 @@ struct reduction {
 };
 
 bool same_reduction(const reduction &a, const reduction &b) {
-  if (a.iv != b.iv || a.factor_code != b.factor_code || a.pointer_code != b.pointer_code || a.offset_form != b.offset_form)
+  if (a.iv != b.iv || a.factor_code != b.factor_code || a.pointer_code != b.pointer_code || a.offset_form != b.offset_form ||
+      a.widening != b.widening)
     return false;
+  if (a.widening) return a.typf == b.typf;
   if (a.factor_code && (!same_operand(&a.factor, &b.factor) || a.typf != b.typf || a.typf2 != b.typf2)) return false;
   return !a.pointer_code || (same_operand(&a.base, &b.base) && a.ptr_typf == b.ptr_typf && a.typf == b.typf);
 }
@@ -160,7 +177,6 @@ struct reducer {
   loop_facts &facts;
   std::vector<reduction> done;
   std::vector<const IC *> consumed;  // products that a reduced pointer addition took over
-  bool traced = false;
 };
 
 // Computes iv_value * factor into a new temporary in the header (a copy of
@@ -200,6 +216,20 @@ var_desc *create_offset_pointer(reducer &r, const reduction &d, const IC *model)
   return v;
 }
 
+// A counter whose values never wrap, converted to a wider type: the
+// conversion is made once in the header and the wide value takes the same
+// step.
+var_desc *create_widened_counter(reducer &r, const reduction &d, const IC *model) {
+  var_desc *v = new_temporary(plain_type(d.typf), nullptr);
+  operand vo = variable_operand(v);
+  append_to_header(r.loop, make_ic(IC_CONVERT, plain_type(d.typf), plain_type(d.iv->typf), variable_operand(d.iv->v), operand{},
+                                   vo, model));
+  IC *s = d.iv->step_ic;
+  insert_IC_into_block(block_of(r.facts, s), s,
+                       make_ic(IC_ADD, plain_type(d.typf), 0, vo, constant_operand(d.iv->step, d.typf), vo, model));
+  return v;
+}
+
 // The new variable with its value in the header and its steps.
 var_desc *create_reduced_variable(reducer &r, const reduction &d, const IC *model) {
   int value_typf = d.pointer_code ? d.ptr_typf : d.typf;
@@ -207,6 +237,7 @@ var_desc *create_reduced_variable(reducer &r, const reduction &d, const IC *mode
   operand vo = variable_operand(v);
   operand iv_value = variable_operand(d.iv->v);
   if (d.offset_form) return create_offset_pointer(r, d, model);
+  if (d.widening) return create_widened_counter(r, d, model);
   operand offset = d.factor_code ? header_product(r, d, iv_value, model) : iv_value;
   if (d.pointer_code)
     append_to_header(r.loop, make_ic(d.pointer_code, plain_type(d.typf), plain_type(d.ptr_typf), d.base, offset, vo, model));
@@ -246,10 +277,6 @@ void replace_by_move(IC *p, var_desc *v) {
 }
 
 void reduce(reducer &r, IC *p, const reduction &d) {
-  if (tracing() && !r.traced) {
-    std::printf("performing strength-reductions\n");
-    r.traced = true;
-  }
   trace_ic("performing strength-reduction on IC:", p);
   var_desc *v = nullptr;
   for (const reduction &e : r.done)
@@ -358,6 +385,32 @@ bool try_pointer(reducer &r, IC *p) {
   return true;
 }
 
+// Whether the first IC after p in its block that reads p's target scales
+// it or adds it to a pointer (a widening pays only as a step towards
+// reducing those).
+bool feeds_address(const IC *p) {
+  for (const IC *q = p->next; q && !is_branch_code(q->code) && q->code != IC_LABEL; q = q->next) {
+    bool reads = is_variable(q->q1, p->z.v) || is_variable(q->q2, p->z.v);
+    if (!reads) continue;
+    return q->code == IC_ADDI2P || q->code == IC_SUBIFP || q->code == IC_MUL || q->code == IC_LSL;
+  }
+  return false;
+}
+
+bool try_widening(reducer &r, IC *p) {
+  if (p->code != IC_CONVERT || ic_is_volatile(p) || !is_plain_var(p->z) || !is_integer_code(type_code_of(p->typf))) return false;
+  const induction_var *iv = iv_of(r.facts, p->q1);
+  const counter_range *range = iv ? range_of(r.facts, iv) : nullptr;
+  if (!range || plain_type(p->typf2) != plain_type(iv->typf) || type_bytes(p->typf) <= type_bytes(iv->typf)) return false;
+  if (!value_fits(p->typf, range->lo) || !value_fits(p->typf, range->hi) || !feeds_address(p)) return false;
+  reduction d{};
+  d.iv = iv;
+  d.widening = true;
+  d.typf = p->typf;
+  reduce(r, p, d);
+  return true;
+}
+
 bool try_product(reducer &r, IC *p) {
   for (const IC *c : r.consumed)
     if (c == p) return false;  // left to dead-code elimination
@@ -413,6 +466,7 @@ bool remove_unread_induction(const induction_var &iv) {
 }  // namespace
 
 uint32_t strength_reduction(flowgraph *graph, const loop_range &loop) {
+  if (tracing()) std::printf("performing strength-reductions\n");
   std::vector<induction_var> ivs = basic_induction_variables(graph, loop);
   if (ivs.empty()) return 0;
   if (range_opt) find_shortenings(graph, loop, ivs);
@@ -421,7 +475,11 @@ uint32_t strength_reduction(flowgraph *graph, const loop_range &loop) {
   facts.blocks = loop_blocks(loop);
   facts.cyclic = cyclic_blocks(facts.blocks);
   facts.ivs = &ivs;
-  reducer r{loop, facts, {}, {}, false};
+  for (const induction_var &iv : ivs) {
+    counter_range c{&iv, 0, 0};
+    if (usable_iv(facts, iv) && exact_counter_range(loop, iv, &c.lo, &c.hi)) facts.ranges.push_back(c);
+  }
+  reducer r{loop, facts, {}, {}};
   // The ICs to look at are collected first: reductions insert steps.
   std::vector<IC *> ics;
   for (flowgraph *b : facts.blocks) {
@@ -436,6 +494,7 @@ uint32_t strength_reduction(flowgraph *graph, const loop_range &loop) {
   bool changed = false;
   for (IC *p : ics) changed = try_pointer(r, p) || changed;
   for (IC *p : ics) changed = try_product(r, p) || changed;
+  for (IC *p : ics) changed = try_widening(r, p) || changed;
   for (const induction_var &iv : basic_induction_variables(graph, loop)) changed = remove_unread_induction(iv) || changed;
   return changed ? 3 : 0;  // new variables: they need numbers
 }
