@@ -342,12 +342,35 @@ const IC *index_product(const loop_facts &f, const IC *p, product *out) {
   return d;
 }
 
+// Whether p is the only IC of the loop besides the steps of iv that reads
+// the induction variable (the reduction then leaves it to its steps).
+bool only_reader(const loop_facts &f, const induction_var &iv, const IC *p) {
+  for (flowgraph *b : f.blocks) {
+    if (!b->start) continue;
+    for (IC *q = b->start;; q = q->next) {
+      bool reads = ((q->q1.flags & OP_VAR) && q->q1.v == iv.v) || ((q->q2.flags & OP_VAR) && q->q2.v == iv.v) ||
+                   ((q->z.flags & DREFOBJ) && q->z.v == iv.v);
+      bool step = false;
+      for (const IC *s : iv.steps) step = step || s == q;
+      if (reads && q != p && !step) return false;
+      if (q == b->end) break;
+    }
+  }
+  return true;
+}
+
+// A pointer induction variable plus a variable offset, when nothing else
+// reads the induction variable: the sum takes the steps and the induction
+// variable is left with nothing to do.  (A constant offset stays: the
+// addressing of the access absorbs it, and a second stepped pointer would
+// only add a step.)
 bool try_pointer_offset(reducer &r, IC *p) {
   if (p->code != IC_ADDI2P && p->code != IC_SUBIFP) return false;
   if (ic_is_volatile(p) || !is_plain_var(p->z) || !is_integer_code(type_code_of(p->typf))) return false;
   const induction_var *iv = pointer_iv_of(r.facts, p->q1);
   if (!iv || type_code_of(iv->typf) != type_code_of(p->typf2)) return false;
-  if (!invariant_operand(r.facts.blocks, p->q2) || iv_of(r.facts, p->q2)) return false;
+  if (plain_constant(p->q2) || !invariant_operand(r.facts.blocks, p->q2) || iv_of(r.facts, p->q2)) return false;
+  if (!only_reader(r.facts, *iv, p)) return false;
   reduction d{};
   d.iv = iv;
   d.offset_form = true;
