@@ -3,7 +3,8 @@
 // type.  The header converts the counter into it; the step and the exit
 // comparison work on it; a use of the counter as the index of a pointer
 // addition takes the narrow value directly, a conversion takes it as its
-// source, and every other use reads a conversion of it to the wide type.
+// source, and every other use reads a copy converted back to the wide type
+// after each step.
 // When the counter's value is still read after the loop, the block after
 // the loop converts it back.
 //
@@ -261,9 +262,31 @@ void narrow_compare(const shortening &s, IC *p, var_desc *n) {
   add_use(p, n);
 }
 
-// A read of the counter in p: the narrow value where p can take it, else a
-// conversion to the wide type just before p.
-void narrow_use(const shortening &s, flowgraph *b, IC *p, operand *o, var_desc *n) {
+// The wide value for the reads that need it: one variable converted from
+// the narrow counter in the header and again right after the step, so that
+// it equals the counter everywhere in the loop (one conversion per
+// iteration rather than one per read, and nothing for later passes to
+// find common).
+struct wide_copy {
+  const shortening &s;
+  flowgraph *step_block;
+  var_desc *n;
+  var_desc *w = nullptr;
+};
+
+var_desc *wide_value(wide_copy &copy, const IC *model) {
+  if (copy.w) return copy.w;
+  const shortening &s = copy.s;
+  copy.w = new_temporary(s.wide, nullptr);
+  operand from = variable_operand(copy.n), to = variable_operand(copy.w);
+  append_to_header(s.loop, make_ic(IC_CONVERT, s.wide, s.narrow, from, operand{}, to, model));
+  insert_IC_into_block(copy.step_block, s.step, make_ic(IC_CONVERT, s.wide, s.narrow, from, operand{}, to, model));
+  return copy.w;
+}
+
+// A read of the counter in p: the narrow value where p can take it, else
+// the wide copy.
+void narrow_use(const shortening &s, IC *p, operand *o, var_desc *n, wide_copy &copy) {
   if ((p->code == IC_ADDI2P || p->code == IC_SUBIFP) && o == &p->q2) {
     trace_ic("replace use of large induction variable (ADDI2P):", p);
     p->typf = s.narrow;
@@ -283,8 +306,7 @@ void narrow_use(const shortening &s, flowgraph *b, IC *p, operand *o, var_desc *
     }
   } else {
     trace_ic("replace use of large induction variable (CONVERT):", p);
-    operand w = variable_operand(new_temporary(s.wide, nullptr));
-    insert_IC_into_block(b, p->prev, make_ic(IC_CONVERT, s.wide, s.narrow, variable_operand(n), operand{}, w, p));
+    operand w = variable_operand(wide_value(copy, p));
     *o = w;
     add_use(p, w.v);
     return;
@@ -303,11 +325,16 @@ void carry_out(const shortening &s) {
   var_desc *n = new_temporary(s.narrow, nullptr);
   operand wide_v = variable_operand(s.v), narrow_v = variable_operand(n);
   append_to_header(s.loop, make_ic(IC_CONVERT, s.narrow, s.wide, wide_v, operand{}, narrow_v, s.loop.header->end));
-  for_each_ic(loop_blocks(s.loop), [&](flowgraph *b, IC *p) {
+  std::vector<flowgraph *> blocks = loop_blocks(s.loop);
+  wide_copy copy{s, nullptr, n};
+  for_each_ic(blocks, [&](flowgraph *b, IC *p) {
+    if (p == s.step) copy.step_block = b;
+  });
+  for_each_ic(blocks, [&](flowgraph *, IC *p) {
     if (p == s.step) return narrow_step(s, p, n);
     if (p == s.compare) return narrow_compare(s, p, n);
     for (operand *o : {&p->q1, &p->q2})
-      if (is_variable(*o, s.v)) narrow_use(s, b, p, o, n);
+      if (is_variable(*o, s.v)) narrow_use(s, p, o, n, copy);
   });
   if (s.exit_value) {
     flowgraph *after = s.loop.last->fallthrough;

@@ -247,8 +247,14 @@ var_desc *create_reduced_variable(reducer &r, const reduction &d, const IC *mode
     operand amount = scaled_amount(r, d, s, model);
     IC *n;
     if (d.pointer_code) {
+      // The pointer steps by the amount read as signed: an unsigned counter
+      // counting down adds 2^n - d, which moves the pointer back by d (the
+      // addition wraps in the index width), and a constant folded into the
+      // address later must move it back as well.
+      int step_typf = plain_type(d.typf) & ~Q_UNSIGNED;
+      if (plain_constant(amount)) amount = constant_operand(constant_value(amount.val, d.typf), step_typf);
       bool up = adds(s) == (d.pointer_code == IC_ADDI2P);
-      n = make_ic(up ? IC_ADDI2P : IC_SUBIFP, plain_type(d.typf), plain_type(d.ptr_typf), vo, amount, vo, model);
+      n = make_ic(up ? IC_ADDI2P : IC_SUBIFP, step_typf, plain_type(d.ptr_typf), vo, amount, vo, model);
     } else {
       n = make_ic(adds(s) ? IC_ADD : IC_SUB, plain_type(d.typf), 0, vo, amount, vo, model);
     }
