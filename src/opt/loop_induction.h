@@ -13,6 +13,18 @@ namespace loop_detail {
 // The blocks of the loop from head to last, in fallthrough order.
 std::vector<flowgraph *> loop_blocks(const loop_range &loop);
 
+// Calls f(block, ic) for every IC of the blocks in order.
+template <class F>
+void for_each_ic(const std::vector<flowgraph *> &blocks, F f) {
+  for (flowgraph *b : blocks) {
+    if (!b->start) continue;
+    for (IC *p = b->start;; p = p->next) {
+      f(b, p);
+      if (p == b->end) break;
+    }
+  }
+}
+
 // The blocks that a branch inside the loop reaches backwards (other than
 // the head): those of inner loops, which may run many times per iteration.
 std::vector<flowgraph *> cyclic_blocks(const std::vector<flowgraph *> &blocks);
@@ -47,6 +59,12 @@ void append_to_header(const loop_range &loop, IC *p);
 int plain_type(int t);
 // The size in bytes of a type word's type.
 int64_t type_bytes(int typf);
+
+// Whether p reads v (an operand, a dereference through it, its use list).
+bool reads_variable(const IC *p, const var_desc *v);
+// Drops the steps of an induction variable that nothing but its own steps
+// reads anywhere in the function; true when it did.
+bool remove_unread_induction(const induction_var &iv);
 
 // Value type of an IC (the pointer type for pointer arithmetic).
 int value_type(const IC *p);

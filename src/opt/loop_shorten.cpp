@@ -104,17 +104,6 @@ bool already_pending(const var_desc *v) {
   return false;
 }
 
-template <class F>
-void for_each_ic(const std::vector<flowgraph *> &blocks, F f) {
-  for (flowgraph *b : blocks) {
-    if (!b->start) continue;
-    for (IC *p = b->start;; p = p->next) {
-      f(b, p);
-      if (p == b->end) break;
-    }
-  }
-}
-
 bool mentions(const operand &o, const var_desc *v) { return (o.flags & OP_VAR) && o.v == v; }
 
 // Every mention of v in the loop is a plain read at offset 0, apart from the
@@ -321,6 +310,7 @@ IC *entry_point(flowgraph *b) {
 }
 
 void carry_out(const shortening &s) {
+  if (s.step->code != IC_ADD && s.step->code != IC_SUB) return;  // the step went away meanwhile
   if (tracing()) std::printf("shorten induction variable to %s %s\n", signedness(s.narrow), type_code_name(type_code_of(s.narrow)));
   var_desc *n = new_temporary(s.narrow, nullptr);
   operand wide_v = variable_operand(s.v), narrow_v = variable_operand(n);
