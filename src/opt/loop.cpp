@@ -1,5 +1,6 @@
 // The pass-time driver of the loop optimizations.
 #include <cstdio>
+#include <unordered_set>
 #include <vector>
 
 #include "main/settings.h"
@@ -23,18 +24,23 @@ std::vector<loop_range> collect_loops(flowgraph *graph) {
   return loops;
 }
 
-// A step changed ICs: the definitions (and, when it created variables, the
-// variable numbering) are brought up to date for the steps that follow.
-void refresh_analysis(flowgraph *graph, uint32_t result) {
-  if (!result) return;
-  free_defs();
-  if (result & 2) {
-    release_variable_tables();
-    num_vars();
+// The definition tables describe the graph as it was before the pass
+// changed anything.  A step that changes a loop moves or adds ICs only
+// within the loop and its header, so the tables stay good enough for the
+// loops that lie outside it (their own ICs and what reaches them are the
+// same); the loop itself and the loops inside it wait for the next pass,
+// which starts from fresh tables.  (Rebuilding the tables after every
+// changed loop would cost a quadratic num_defs per loop.)
+struct changed_ranges {
+  std::unordered_set<const flowgraph *> blocks;
+  void add(const loop_range &loop) {
+    for (flowgraph *b = loop.head; b; b = b->fallthrough) {
+      blocks.insert(b);
+      if (b == loop.last) break;
+    }
   }
-  num_defs();
-  reaching_defs(graph);
-}
+  bool contains(const loop_range &loop) const { return blocks.count(loop.head) != 0; }
+};
 
 }  // namespace
 
@@ -44,14 +50,14 @@ uint32_t loop_optimizations(flowgraph *&graph, int64_t mask) {
   num_defs();
   reaching_defs(graph);
   uint32_t changes = 0;
+  changed_ranges changed;
   for (const loop_range &loop : collect_loops(graph)) {
+    if (changed.contains(loop)) continue;
     uint32_t r = invariant_code_motion(graph, loop);
-    refresh_analysis(graph, r);
+    if (!r) r = strength_reduction(graph, loop);
+    if (!r && (mask & OPT_UNROLL)) unroll_analysis(graph, loop);
+    if (r) changed.add(loop);
     changes |= r;
-    r = strength_reduction(graph, loop);
-    refresh_analysis(graph, r);
-    changes |= r;
-    if (mask & OPT_UNROLL) unroll_analysis(graph, loop);
   }
   free_defs();
   if (tracing()) std::printf("done\n");

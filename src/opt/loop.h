@@ -47,9 +47,10 @@ flowgraph *create_loop_footers(flowgraph *graph, int mode);
 //    holds only a label, and every branch of the loop to the block after the
 //    loop goes to it; a loop leaves otherwise only by branches to the
 //    return label (mode 1 accepts no other exits);
-//  - nested loops nest: an inner loop lies within its outer loop's range
-//    (the inner loop's header belongs to the outer range; footers of loops
-//    that end at the same block follow it innermost first).
+//  - nested loops nest: an inner loop lies within its outer loop's range,
+//    and so do its header and, when it ends before the outer loop's last
+//    block, its footer; footers of loops that end at the same block follow
+//    that block innermost first.
 // Every other block has a positive index.
 void insert_final_loop_labels();
 flowgraph *construct_loop_flowgraph();
@@ -103,7 +104,15 @@ std::vector<induction_var> basic_induction_variables(flowgraph *graph, const loo
 bool constant_step_amount(const IC *step, int64_t *amount);
 
 // Per-loop steps, called by the driver with the definition tables and the
-// reaching definitions of the current graph (rd.h) in place.
+// reaching definitions (rd.h) of the graph as it was when the pass reached
+// the loop optimizations (with the headers in place).  For each loop in
+// block order the driver runs invariant_code_motion, then, only if that
+// changed nothing, strength_reduction, then, only if neither changed
+// anything (and with OPT_UNROLL), unroll_analysis.  A step that changes a
+// loop returns bit 1 (and bit 2 when it created variables): the tables are
+// not rebuilt, so the rest of that loop and every loop inside it are left
+// to the next pass; a step may only move or add ICs within its loop and
+// its header, and loops outside go on with the tables of the pass.
 uint32_t invariant_code_motion(flowgraph *graph, const loop_range &loop);
 uint32_t strength_reduction(flowgraph *graph, const loop_range &loop);
 void unroll_analysis(flowgraph *graph, const loop_range &loop);
