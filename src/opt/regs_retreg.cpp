@@ -109,7 +109,29 @@ IC *save_position(flowgraph *b) {
   return p ? p : b->start->prev;
 }
 
+// The final set-return of the block, or nullptr.
+const IC *final_set_return(const flowgraph *b) {
+  for (const IC *p = b->end; p; p = p == b->start ? nullptr : p->prev) {
+    if (p->code == IC_SETRETURN) return p;
+    if (p->code != IC_FREEREG && p->code != IC_ALLOCREG && !is_branch_code(p->code)) return nullptr;
+  }
+  return nullptr;
+}
+
+bool names_register(const operand &o, int r) { return (o.flags & OP_REG) && regs_overlap(o.reg, r); }
+
+// A block that returns the register's value stores it before the set-return
+// (save_position): the return register is loaded last, so the store cannot
+// change it.
+void trace_return_register(const flowgraph *b, const assignment &a) {
+  const IC *ret = final_set_return(b);
+  if (!ret || !names_register(ret->q1, a.r) || !(debug_mask & (DEBUG_REGS_TRACE | DEBUG_REGS_DETAIL))) return;
+  std::printf("check_retreg: %s\n", register_name(a.r));
+  std::printf("save at end, markretreg=%s\n", register_name(ret->z.flags & OP_REG ? ret->z.reg : a.r));
+}
+
 void place_save(flowgraph *b, const assignment &a) {
+  trace_return_register(b, a);
   IC *p = save_ic(a);
   p->line = b->end->line;
   p->file = b->end->file;
