@@ -85,6 +85,8 @@ static void pointers(volatile int *p, volatile char *q, volatile long *r)
     REPEATS(*q |= 0x10);
     REPEATS(--p[1]);
     REPEATS(*p = *p);
+    REPEATS(*p += 0);
+    REPEATS(*q &= 0xff);
 }
 
 static void stores(void)
@@ -122,6 +124,27 @@ static void read_modify_write(void)
     REPEATS(svc += 2);
     REPEATS(arr[3] ^= 1);
     REPEATS(vi = vi);
+    /* Operations that leave the value alone still read and write it. */
+    REPEATS(vi += 0);
+    REPEATS(vi *= 1);
+    REPEATS(vi &= -1);
+    REPEATS(vi <<= 0);
+    REPEATS(vc |= 0);
+    REPEATS(vl -= 0);
+}
+
+/* A loop of stores, unrolled or not, stores every time. */
+static void loop_stores(void)
+{
+    int i;
+    MEASURE(once, for (i = 0; i < 2; i++) vi = 1);
+    MEASURE(twice, for (i = 0; i < 4; i++) vi = 1);
+    what = "loop of stores";
+    compare();
+    MEASURE(once, for (i = 0; i < 2; i++) vc = 0);
+    MEASURE(twice, for (i = 0; i < 4; i++) vc = 0);
+    what = "loop of zero stores";
+    compare();
 }
 
 int main(void)
@@ -129,6 +152,7 @@ int main(void)
     stores();
     loads();
     read_modify_write();
+    loop_stores();
     /* After a store the object is read again, unlike a plain object whose
        value is taken from the register. */
     MEASURE(once, nv = 1; x = nv);

@@ -82,6 +82,10 @@ void store_a(const operand &o, int typf, int byte) {
     }
   }
   if (is_const(o) || is_address(o)) CG_FAIL();
+  // A volatile object stored back with the value just loaded from it (x += 0,
+  // x &= -1) is still written: the barrier keeps the peephole pass from
+  // taking the store for a copy of what memory already holds.
+  if (cg.current && ic_is_volatile(cg.current)) out("; volatile barrier\n");
   emit_op("sta", o, typf, byte);
 }
 
