@@ -328,6 +328,24 @@ outcome associativity(IC *p) {
 
 bool is_address_constant(const operand &o) { return (o.flags & (OP_VAR | VARADR | DREFOBJ)) == (OP_VAR | VARADR); }
 
+// The offset of an address constant, reduced to the width of the address
+// arithmetic of a value of type word typ (at most the 24 bits of an address):
+// an index computed in wrapping arithmetic (u - 39990u) may leave a multiple
+// of the address space in the offset, which the assembler cannot place.  Of
+// the equivalent offsets, one that stays within the object is kept, else a
+// small negative one.
+int64_t wrapped_address_offset(int64_t offset, int typ, const var_desc *v) {
+  int64_t bytes = sizetab[type_code_of(typ)];
+  if (bytes <= 0 || bytes > 3) bytes = 3;
+  int bits = int(bytes) * 8;
+  uint64_t mask = (uint64_t{1} << bits) - 1;
+  int64_t r = int64_t(uint64_t(offset) & mask);
+  if (offset >= 0 && offset == r) return offset;
+  int64_t object = v && v->vtyp ? type_size(v->vtyp) : 0;
+  if (r <= object || r < (int64_t{1} << (bits - 1))) return r;
+  return r - (int64_t{1} << bits);
+}
+
 outcome fold_address_constant(IC *p) {
   bool pointer = p->code == IC_ADDI2P || p->code == IC_SUBIFP;
   if (!pointer && p->code != IC_ADD) return none();
@@ -336,7 +354,8 @@ outcome fold_address_constant(IC *p) {
   int64_t offset = read_constant_as(p->q2.val, p->typf).s;
   if (p->code == IC_SUBIFP) offset = -offset;
   operand a = p->q1;
-  a.val.vmax += offset;
+  a.val.vmax = wrapped_address_offset(int64_t(uint64_t(a.val.vmax) + uint64_t(offset)),
+                                      pointer ? p->typf2 : p->typf, a.v);
   if (pointer) {
     if (tracing()) std::printf("rearranging ADDI2P to fold VARADR+const\n");
     make_move(p, a, p->typf2);

@@ -72,6 +72,16 @@ void load_a(const operand &o, int typf, int byte) {
   emit_op("lda", o, typf, byte);
 }
 
+namespace {
+
+// A volatile operation whose result goes back to where an operand came from.
+bool volatile_in_place(const IC *p) {
+  if (!p || !ic_is_volatile(p) || !p->z.flags) return false;
+  return same_location(p->q1, p->z) || same_location(p->q2, p->z);
+}
+
+}  // namespace
+
 void store_a(const operand &o, int typf, int byte) {
   if (is_plain_reg(o)) {
     switch (o.reg) {
@@ -82,6 +92,10 @@ void store_a(const operand &o, int typf, int byte) {
     }
   }
   if (is_const(o) || is_address(o)) CG_FAIL();
+  // A volatile object stored back with the value just loaded from it (x += 0,
+  // x &= -1) is still written: the barrier keeps the peephole pass from
+  // taking the store for a copy of what memory already holds.
+  if (volatile_in_place(cg.current)) out("; volatile barrier\n");
   emit_op("sta", o, typf, byte);
 }
 

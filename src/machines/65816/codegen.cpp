@@ -287,6 +287,11 @@ IC *gen_one(IC *p) {
   // follows the call (past the move of its result).
   if (p->code != IC_GETRETURN && p->code != IC_TEST && p->code != IC_COMPARE) flags_from_float_compare();
   if (pops_before(p) && cg.arg_bytes == 0) flush_pending_pops();
+  // Every access of a volatile object must stay in the code: barriers on both
+  // sides keep the peephole pass from merging it with a neighbouring access of
+  // the same address (a repeated store, a reload of what was just stored).
+  bool volatile_ic = ic_is_volatile(p);
+  if (volatile_ic) out("; volatile barrier\n");
   cg.current = p;
   IC *last = p;
   IC *branch = p->code == IC_TEST || p->code == IC_COMPARE ? consuming_branch(p) : nullptr;
@@ -311,6 +316,7 @@ IC *gen_one(IC *p) {
     else dispatch(p);
   }
   after_ic();
+  if (volatile_ic) out("; volatile barrier\n");
   cg.after_jump = last->code == IC_BRA;
   if (p->code == IC_CALL) release_argument_registers();
   else note_argument_register(p);

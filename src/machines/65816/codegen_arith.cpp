@@ -91,7 +91,8 @@ bool step_in_place(const operand &q1, const operand &q2, const operand &z, int t
   int64_t c;
   if (!same_location(q1, z) || !small_constant(q2, const_typf, c)) return false;
   c = wrapped_step(subtract ? -c : c, size);
-  if (c == 0) return true;
+  // Adding 0 leaves z alone, unless z is volatile: then it is read and written.
+  if (c == 0) return !(typf & Q_VOLATILE) && !operand_is_volatile(&z) && !operand_is_volatile(&q1);
   bool acc = reg_is(z, R_A), xr = reg_is(z, R_X);
   if (!acc && !xr && !direct_operand(z)) return false;
   if (size == 4) {

@@ -67,7 +67,7 @@ void shift_short(IC *p, int64_t k, int size) {
     } else {
       out("\tlda\t#0\n");
     }
-  } else if (same_location(p->q1, p->z) && direct_operand(p->z) && k <= 2) {
+  } else if (same_location(p->q1, p->z) && direct_operand(p->z) && k <= 2 && (k > 0 || !ic_is_volatile(p))) {
     for (int64_t i = 0; i < k; i++) {
       if (left) emit_op("asl", p->z, p->typf, 0);
       else if (arithmetic) {

@@ -14,7 +14,7 @@ struct frame_case {
 TEST_F(Codegen, FrameAllocationByPushesOrThroughTheAccumulator) {
   const frame_case cases[] = {
       // 6 bytes: three pushes of Y and three pulls.
-      {"int f(void){ volatile int a, b, c; a = 1; b = 2; c = 3; return a; }", "_f:\n\tphy\n\tphy\n\tphy\n\tlda\t#1\n",
+      {"int f(void){ volatile int a, b, c; a = 1; b = 2; c = 3; return a; }", "_f:\n\tphy\n\tphy\n\tphy\n; volatile barrier\n\tlda\t#1\n",
        "\tply\n\tply\n\tply\n\trtl\n"},
       // 10 bytes: S moves through A, and the result waits in Y.
       {"int f(void){ volatile int a, b, c, d, e; a = 1; b = e = 2; return a; }",
