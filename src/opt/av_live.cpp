@@ -41,7 +41,9 @@ int checked(int bit, const IC *p) {
 
 int64_t ic_size(const IC *p) {
   if (p->code == IC_MOVE || p->code == IC_PUSH || p->code == IC_CALL || p->code == IC_POP) return p->q2.val.vmax;
-  int c = type_code_of(p->typf);
+  // The pointer operations and address-of write a pointer of the second type.
+  bool pointer_result = p->code == IC_ADDI2P || p->code == IC_SUBIFP || p->code == IC_ADDRESS;
+  int c = type_code_of(pointer_result ? p->typf2 : p->typf);
   return c <= MAX_TYPE ? sizetab[c] : 0;
 }
 

@@ -63,9 +63,9 @@ void load_parameters() {
 // The global allocation for the whole function (with its check_retreg), then
 // the parameter loads; the other steps of the allocator are not built.
 void register_allocation(int64_t mask, var_desc *function) {
-  // regs module: local combining.
+  local_combining();
   if (coloring) ierror(0);
-  // regs module: assignment of temporaries to registers.
+  temporaries_to_registers();
   insert_final_loop_labels();
   if (!(disable_mask & 8192)) create_const_vars();
   global_register_allocation(mask, disable_mask);  // with check_retreg and insert_saves

@@ -94,11 +94,30 @@ bool is_const_var(const var_desc *v);
 struct operand;
 operand const_var_constant(const var_desc *v);
 
+// ---- block-local steps before the global allocation ---------------------------------
+// Local combining: inside each block, an IC whose result only feeds the
+// following "move" writes the move's target itself, and a "move" that only
+// loads a dereferenced (or static) operand for the next IC is folded into
+// that IC.  Returns the number of rewrites.  The analysis it builds stays
+// for temporaries_to_registers, which must follow.
+int local_combining();
+
+// The late pass and the temporaries of each block.  First, a conversion that
+// needs no code and whose result is read once, at its last use, is removed:
+// the reader takes the conversion's source.  Then every variable that is
+// defined in a block and dead at its end gets a free register for each of
+// its live ranges inside the block (bracketed by "allocreg" and "freereg"),
+// leaving the code generator its own room and keeping ranges that contain a
+// call out of registers that calls clobber.  Returns the number of ranges
+// given a register.
+int temporaries_to_registers();
+
 // ---- shared by the regs files (not for other modules) ------------------------------
 struct IC;
 struct operand;
 struct type_desc;
 struct flowgraph;
+struct varlist;
 namespace regs_detail {
 
 bool regs_overlap(int a, int b);        // same register, or a pair and one of its halves
@@ -142,5 +161,21 @@ void candidate_liveness(flowgraph *graph, int rows);
 // variable before the call's argument set-up and reloaded after the call
 // and its get-return.  `rows` is the candidate count of the liveness sets.
 void insert_saves(flowgraph *graph, const assignment *list, int count, int rows, int64_t disable);
+
+// The flow graph of the current list with numbering, change and use lists
+// and liveness, for the block-local steps.  Local combining builds it and
+// keeps it up to date; the temporaries step that follows uses the same one
+// and releases it with end_local_analysis.
+flowgraph *local_analysis();
+void end_local_analysis();
+// Appends a copy of the entries of `from` to the list of `to`.
+void append_list(varlist *&to, int &to_cnt, const varlist *from, int from_cnt);
+// Turns p into a "nop" without operands and lists.
+void make_nop(IC *p);
+operand *operand_at(IC *p, int which);          // 0 q1, 1 q2, 2 z
+int names_count(const IC *p, const var_desc *v);  // operands of p naming v
+// The late pass (conversion elimination at the last use) over every block;
+// returns the number of conversions removed.
+int late_pass(flowgraph *graph);
 
 }  // namespace regs_detail
