@@ -41,17 +41,6 @@ std::vector<flowgraph *> cyclic_blocks(const std::vector<flowgraph *> &blocks) {
 
 namespace {
 
-template <class F>
-void for_each_ic(const std::vector<flowgraph *> &blocks, F f) {
-  for (flowgraph *b : blocks) {
-    if (!b->start) continue;
-    for (IC *p = b->start;; p = p->next) {
-      f(b, p);
-      if (p == b->end) break;
-    }
-  }
-}
-
 bool volatile_variable(const var_desc *v) { return v->vtyp && (v->vtyp->flags & Q_VOLATILE); }
 
 }  // namespace
@@ -265,6 +254,15 @@ struct finder {
 
 }  // namespace
 
+bool reads_variable(const IC *p, const var_desc *v) {
+  for (const operand *o : {&p->q1, &p->q2})
+    if ((o->flags & OP_VAR) && o->v == v) return true;
+  if ((p->z.flags & DREFOBJ) && p->z.v == v) return true;
+  for (int k = 0; k < p->use_cnt; k++)
+    if (p->use_list[k].v == v) return true;
+  return false;
+}
+
 bool constant_step_amount(const IC *step, int64_t *amount) {
   const operand &a = is_variable(step->q1, step->z.v) ? step->q2 : step->q1;
   if (!plain_constant(a)) return false;
@@ -291,5 +289,35 @@ std::vector<induction_var> basic_induction_variables(flowgraph *, const loop_ran
   });
   return f.found;
 }
+
+namespace {
+
+bool local_unaliased(const var_desc *v) {
+  return (v->storage_class == SC_AUTO || v->storage_class == SC_REGISTER) && !(v->flags & V_ADDRESS_TAKEN) &&
+         !(v->vtyp && (v->vtyp->flags & Q_VOLATILE));
+}
+
+}  // namespace
+
+// An induction variable that only its own steps read anywhere in the
+// function (a product whose uses were all taken over by a pointer, say)
+// is dead although each step keeps it live: its steps become nops, and
+// dead-assignment elimination removes the rest.
+bool remove_unread_induction(const induction_var &iv) {
+  if (!local_unaliased(iv.v)) return false;
+  for (IC *p = first_ic; p; p = p->next) {
+    if (!reads_variable(p, iv.v)) continue;
+    bool own_step = false;
+    for (IC *s : iv.steps) own_step = own_step || s == p;
+    if (!own_step) return false;
+  }
+  for (IC *s : iv.steps) {
+    s->code = IC_NOP;
+    s->q1 = s->q2 = s->z = operand{};
+    s->typf = s->typf2 = 0;
+  }
+  return true;
+}
+
 
 }  // namespace loop_detail

@@ -13,6 +13,18 @@ namespace loop_detail {
 // The blocks of the loop from head to last, in fallthrough order.
 std::vector<flowgraph *> loop_blocks(const loop_range &loop);
 
+// Calls f(block, ic) for every IC of the blocks in order.
+template <class F>
+void for_each_ic(const std::vector<flowgraph *> &blocks, F f) {
+  for (flowgraph *b : blocks) {
+    if (!b->start) continue;
+    for (IC *p = b->start;; p = p->next) {
+      f(b, p);
+      if (p == b->end) break;
+    }
+  }
+}
+
 // The blocks that a branch inside the loop reaches backwards (other than
 // the head): those of inner loops, which may run many times per iteration.
 std::vector<flowgraph *> cyclic_blocks(const std::vector<flowgraph *> &blocks);
@@ -48,8 +60,23 @@ int plain_type(int t);
 // The size in bytes of a type word's type.
 int64_t type_bytes(int typf);
 
+// Whether p reads v (an operand, a dereference through it, its use list).
+bool reads_variable(const IC *p, const var_desc *v);
+// Drops the steps of an induction variable that nothing but its own steps
+// reads anywhere in the function; true when it did.
+bool remove_unread_induction(const induction_var &iv);
+
 // Value type of an IC (the pointer type for pointer arithmetic).
 int value_type(const IC *p);
+
+// The exact range of values a counter takes in the loop and when it leaves
+// it, for loops of the simple shape described in loop_shorten.cpp (the
+// counter compared with a constant by the closing branch, a constant start
+// and step); false when the values are not known.  Needs the reaching
+// definitions of the loop as it is.
+bool exact_counter_range(const loop_range &loop, const induction_var &iv, int64_t *lo, int64_t *hi);
+// Whether an integer type word holds the value.
+bool value_fits(int typf, int64_t v);
 
 // Records for loop_shorten.cpp the induction variables of the loop that a
 // narrower type can hold (with range-opt), before strength reduction

@@ -3,7 +3,8 @@
 // type.  The header converts the counter into it; the step and the exit
 // comparison work on it; a use of the counter as the index of a pointer
 // addition takes the narrow value directly, a conversion takes it as its
-// source, and every other use reads a conversion of it to the wide type.
+// source, and every other use reads a copy converted back to the wide type
+// after each step.
 // When the counter's value is still read after the loop, the block after
 // the loop converts it back.
 //
@@ -48,7 +49,7 @@ struct value_range {
 
 bool fits(int typf, int64_t v) {
   int c = type_code_of(typf);
-  if (!is_integer_code(c) || type_bytes(typf) > 4) return false;
+  if (!is_integer_code(c)) return false;
   if (typf & Q_UNSIGNED) return v >= 0 && uint64_t(v) <= target_umax[c];
   return v >= target_min[c] && v <= target_max[c];
 }
@@ -101,17 +102,6 @@ bool already_pending(const var_desc *v) {
   for (const shortening &s : shorten_state.pending)
     if (s.v == v) return true;
   return false;
-}
-
-template <class F>
-void for_each_ic(const std::vector<flowgraph *> &blocks, F f) {
-  for (flowgraph *b : blocks) {
-    if (!b->start) continue;
-    for (IC *p = b->start;; p = p->next) {
-      f(b, p);
-      if (p == b->end) break;
-    }
-  }
 }
 
 bool mentions(const operand &o, const var_desc *v) { return (o.flags & OP_VAR) && o.v == v; }
@@ -181,27 +171,41 @@ int narrow_type(int wide, value_range r, int64_t end) {
 
 const char *signedness(int t) { return (t & Q_UNSIGNED) ? "unsigned" : "signed"; }
 
-void consider(flowgraph *graph, const std::vector<flowgraph *> &blocks, const loop_range &loop, const induction_var &iv,
-              IC *compare) {
+// The values of a counter compared by the loop's closing comparison.
+struct counter_facts {
+  value_range range;
+  int64_t limit;         // the constant it is compared with
+};
+
+bool counter_values(const loop_range &loop, const induction_var &iv, const IC *compare, counter_facts *out) {
   var_desc *v = iv.v;
   int wide = plain_type(iv.typf);
-  if (iv.steps.size() != 1 || !iv.constant_step || iv.step == 0 || !is_integer_code(type_code_of(wide))) return;
-  if (type_bytes(wide) < 2 || type_bytes(wide) > 4 || !local_counter(v) || already_pending(v)) return;
-  if (plain_type(compare->typf) != wide) return;
+  if (iv.steps.size() != 1 || !iv.constant_step || iv.step == 0 || !is_integer_code(type_code_of(wide))) return false;
+  if (type_bytes(wide) > 4 || plain_type(compare->typf) != wide) return false;
   int code = compare->next->code;
   const operand *end;
   if (is_variable(compare->q1, v) && plain_constant(compare->q2)) end = &compare->q2;
   else if (is_variable(compare->q2, v) && plain_constant(compare->q1)) end = &compare->q1, code = mirrored(code);
-  else return;
-  if (!plain_uses(blocks, v, iv.step_ic)) return;
+  else return false;
   int64_t start, limit = constant_value(end->val, wide);
-  if (!start_value(loop, v, wide, &start)) return;
+  if (!start_value(loop, v, wide, &start)) return false;
   int64_t k = steps_to_exit(code, start, limit, iv.step);
-  if (k == 0) return;
+  if (k == 0) return false;
   int64_t last = start + k * iv.step;
-  if (!fits(wide, start) || !fits(wide, last)) return;
-  value_range r{start < last ? start : last, start < last ? last : start};
-  int narrow = narrow_type(wide, r, limit);
+  if (!fits(wide, start) || !fits(wide, last)) return false;
+  out->range = value_range{start < last ? start : last, start < last ? last : start};
+  out->limit = limit;
+  return true;
+}
+
+void consider(flowgraph *graph, const std::vector<flowgraph *> &blocks, const loop_range &loop, const induction_var &iv,
+              IC *compare) {
+  var_desc *v = iv.v;
+  int wide = plain_type(iv.typf);
+  if (type_bytes(wide) < 2 || !local_counter(v) || already_pending(v)) return;
+  counter_facts c;
+  if (!counter_values(loop, iv, compare, &c) || !plain_uses(blocks, v, iv.step_ic)) return;
+  int narrow = narrow_type(wide, c.range, c.limit);
   if (!narrow) return;
   bool exit_value = read_after_loop(graph, blocks, iv.step_ic, v);
   if (exit_value && !private_exit(loop)) return;
@@ -247,9 +251,31 @@ void narrow_compare(const shortening &s, IC *p, var_desc *n) {
   add_use(p, n);
 }
 
-// A read of the counter in p: the narrow value where p can take it, else a
-// conversion to the wide type just before p.
-void narrow_use(const shortening &s, flowgraph *b, IC *p, operand *o, var_desc *n) {
+// The wide value for the reads that need it: one variable converted from
+// the narrow counter in the header and again right after the step, so that
+// it equals the counter everywhere in the loop (one conversion per
+// iteration rather than one per read, and nothing for later passes to
+// find common).
+struct wide_copy {
+  const shortening &s;
+  flowgraph *step_block;
+  var_desc *n;
+  var_desc *w = nullptr;
+};
+
+var_desc *wide_value(wide_copy &copy, const IC *model) {
+  if (copy.w) return copy.w;
+  const shortening &s = copy.s;
+  copy.w = new_temporary(s.wide, nullptr);
+  operand from = variable_operand(copy.n), to = variable_operand(copy.w);
+  append_to_header(s.loop, make_ic(IC_CONVERT, s.wide, s.narrow, from, operand{}, to, model));
+  insert_IC_into_block(copy.step_block, s.step, make_ic(IC_CONVERT, s.wide, s.narrow, from, operand{}, to, model));
+  return copy.w;
+}
+
+// A read of the counter in p: the narrow value where p can take it, else
+// the wide copy.
+void narrow_use(const shortening &s, IC *p, operand *o, var_desc *n, wide_copy &copy) {
   if ((p->code == IC_ADDI2P || p->code == IC_SUBIFP) && o == &p->q2) {
     trace_ic("replace use of large induction variable (ADDI2P):", p);
     p->typf = s.narrow;
@@ -269,8 +295,7 @@ void narrow_use(const shortening &s, flowgraph *b, IC *p, operand *o, var_desc *
     }
   } else {
     trace_ic("replace use of large induction variable (CONVERT):", p);
-    operand w = variable_operand(new_temporary(s.wide, nullptr));
-    insert_IC_into_block(b, p->prev, make_ic(IC_CONVERT, s.wide, s.narrow, variable_operand(n), operand{}, w, p));
+    operand w = variable_operand(wide_value(copy, p));
     *o = w;
     add_use(p, w.v);
     return;
@@ -285,15 +310,21 @@ IC *entry_point(flowgraph *b) {
 }
 
 void carry_out(const shortening &s) {
+  if (s.step->code != IC_ADD && s.step->code != IC_SUB) return;  // the step went away meanwhile
   if (tracing()) std::printf("shorten induction variable to %s %s\n", signedness(s.narrow), type_code_name(type_code_of(s.narrow)));
   var_desc *n = new_temporary(s.narrow, nullptr);
   operand wide_v = variable_operand(s.v), narrow_v = variable_operand(n);
   append_to_header(s.loop, make_ic(IC_CONVERT, s.narrow, s.wide, wide_v, operand{}, narrow_v, s.loop.header->end));
-  for_each_ic(loop_blocks(s.loop), [&](flowgraph *b, IC *p) {
+  std::vector<flowgraph *> blocks = loop_blocks(s.loop);
+  wide_copy copy{s, nullptr, n};
+  for_each_ic(blocks, [&](flowgraph *b, IC *p) {
+    if (p == s.step) copy.step_block = b;
+  });
+  for_each_ic(blocks, [&](flowgraph *, IC *p) {
     if (p == s.step) return narrow_step(s, p, n);
     if (p == s.compare) return narrow_compare(s, p, n);
     for (operand *o : {&p->q1, &p->q2})
-      if (is_variable(*o, s.v)) narrow_use(s, b, p, o, n);
+      if (is_variable(*o, s.v)) narrow_use(s, p, o, n, copy);
   });
   if (s.exit_value) {
     flowgraph *after = s.loop.last->fallthrough;
@@ -303,8 +334,23 @@ void carry_out(const shortening &s) {
 
 }  // namespace
 
+bool exact_counter_range(const loop_range &loop, const induction_var &iv, int64_t *lo, int64_t *hi) {
+  if (loop.header->start && is_branch_code(loop.header->end->code)) return false;
+  std::vector<flowgraph *> blocks = loop_blocks(loop);
+  if (blocks.empty()) return false;
+  const IC *compare = closing_compare(blocks, loop);
+  counter_facts c;
+  if (!compare || !counter_values(loop, iv, compare, &c)) return false;
+  *lo = c.range.lo;
+  *hi = c.range.hi;
+  return true;
+}
+
+bool value_fits(int typf, int64_t v) { return fits(typf, v); }
+
 void find_shortenings(flowgraph *graph, const loop_range &loop, const std::vector<induction_var> &ivs) {
   if (!range_opt) return;
+  if (loop.header->start && is_branch_code(loop.header->end->code)) return;  // no place for the conversion
   std::vector<flowgraph *> blocks = loop_blocks(loop);
   if (blocks.empty()) return;
   IC *compare = const_cast<IC *>(closing_compare(blocks, loop));

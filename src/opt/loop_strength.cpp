@@ -21,17 +21,13 @@
 #include "machines/target.h"
 #include "main/settings.h"
 #include "opt/av.h"
-#include "opt/loop_induction.h"
+#include "opt/loop_strength.h"
 #include "supp/memory.h"
 #include "supp/types.h"
 
 namespace loop_detail {
 
 namespace {
-
-void trace_ic(const char *text, const IC *p) {
-  if (tracing()) flow_detail::trace_ic(text, p);
-}
 
 // ---- the shapes that are reduced --------------------------------------------------
 
@@ -41,23 +37,12 @@ struct product {
   const operand *factor = nullptr;   // the invariant operand of the IC
 };
 
-struct loop_facts {
-  std::vector<flowgraph *> blocks;
-  std::vector<flowgraph *> cyclic;   // blocks on a cycle inside the loop (an inner loop)
-  const std::vector<induction_var> *ivs = nullptr;
-};
-
-
-flowgraph *block_of(const loop_facts &f, const IC *p) {
-  for (flowgraph *b : f.blocks) {
-    if (!b->start) continue;
-    for (IC *q = b->start;; q = q->next) {
-      if (q == p) return b;
-      if (q == b->end) break;
-    }
-  }
+const counter_range *range_of(const loop_facts &f, const induction_var *iv) {
+  for (const counter_range &r : f.ranges)
+    if (r.iv == iv) return &r;
   return nullptr;
 }
+
 
 // An integer induction variable whose steps all run at most once per
 // iteration (none inside an inner loop).
@@ -132,139 +117,6 @@ bool pointer_form(const loop_facts &f, const IC *p) {
 
 // ---- the reductions made in the loop ------------------------------------------------
 
-// What a new variable holds: iv * factor (pointer_code 0), or
-// base +- iv * factor (pointer_code add-int-to-pointer or
-// sub-int-from-pointer; without factor_code: base +- iv), or, for a
-// pointer induction variable (offset_form), iv +- base.
-struct reduction {
-  const induction_var *iv;
-  bool offset_form;
-  int factor_code;        // IC_MUL, IC_LSL, or 0
-  operand factor;
-  int typf, typf2;        // of the product
-  int pointer_code;
-  operand base;
-  int ptr_typf;
-  var_desc *var;
-};
-
-bool same_reduction(const reduction &a, const reduction &b) {
-  if (a.iv != b.iv || a.factor_code != b.factor_code || a.pointer_code != b.pointer_code || a.offset_form != b.offset_form)
-    return false;
-  if (a.factor_code && (!same_operand(&a.factor, &b.factor) || a.typf != b.typf || a.typf2 != b.typf2)) return false;
-  return !a.pointer_code || (same_operand(&a.base, &b.base) && a.ptr_typf == b.ptr_typf && a.typf == b.typf);
-}
-
-struct reducer {
-  const loop_range &loop;
-  loop_facts &facts;
-  std::vector<reduction> done;
-  std::vector<const IC *> consumed;  // products that a reduced pointer addition took over
-  bool traced = false;
-};
-
-// Computes iv_value * factor into a new temporary in the header (a copy of
-// the product with the induction variable replaced); the temporary.
-operand header_product(reducer &r, const reduction &d, const operand &iv_value, const IC *model) {
-  operand t = variable_operand(new_temporary(plain_type(d.typf), nullptr));
-  append_to_header(r.loop, make_ic(d.factor_code, plain_type(d.typf), d.typf2, iv_value, d.factor, t, model));
-  return t;
-}
-
-// The scaled amount of one step: a constant when the step and the factor
-// are constants, else a temporary computed in the header.
-operand scaled_amount(reducer &r, const reduction &d, const IC *step, const IC *model) {
-  const operand &a = is_variable(step->q1, d.iv->v) ? step->q2 : step->q1;
-  if (!d.factor_code) return a;
-  if (plain_constant(a) && plain_constant(d.factor)) {
-    int64_t c = constant_value(a.val, step->typf);
-    int64_t scaled = d.factor_code == IC_LSL ? int64_t(uint64_t(c) << constant_value(d.factor.val, d.typf2))
-                                             : int64_t(uint64_t(c) * uint64_t(constant_value(d.factor.val, d.typf)));
-    return constant_operand(scaled, d.typf);
-  }
-  return header_product(r, d, a, model);
-}
-
-bool adds(const IC *step) { return step->code == IC_ADD || step->code == IC_ADDI2P; }
-
-// A pointer induction variable plus an invariant offset: the new pointer
-// starts at the sum and takes every step of the induction variable as it is
-// (pointer additions of fixed amounts commute, in every pointer kind).
-var_desc *create_offset_pointer(reducer &r, const reduction &d, const IC *model) {
-  var_desc *v = new_temporary(plain_type(d.ptr_typf), nullptr);
-  operand vo = variable_operand(v);
-  append_to_header(r.loop, make_ic(d.pointer_code, plain_type(d.typf), plain_type(d.ptr_typf), variable_operand(d.iv->v),
-                                   d.base, vo, model));
-  for (IC *s : d.iv->steps)
-    insert_IC_into_block(block_of(r.facts, s), s, make_ic(s->code, s->typf, s->typf2, vo, s->q2, vo, model));
-  return v;
-}
-
-// The new variable with its value in the header and its steps.
-var_desc *create_reduced_variable(reducer &r, const reduction &d, const IC *model) {
-  int value_typf = d.pointer_code ? d.ptr_typf : d.typf;
-  var_desc *v = new_temporary(plain_type(value_typf), nullptr);
-  operand vo = variable_operand(v);
-  operand iv_value = variable_operand(d.iv->v);
-  if (d.offset_form) return create_offset_pointer(r, d, model);
-  operand offset = d.factor_code ? header_product(r, d, iv_value, model) : iv_value;
-  if (d.pointer_code)
-    append_to_header(r.loop, make_ic(d.pointer_code, plain_type(d.typf), plain_type(d.ptr_typf), d.base, offset, vo, model));
-  else
-    append_to_header(r.loop, make_move(plain_type(d.typf), offset, vo, model));
-  for (IC *s : d.iv->steps) {
-    operand amount = scaled_amount(r, d, s, model);
-    IC *n;
-    if (d.pointer_code) {
-      bool up = adds(s) == (d.pointer_code == IC_ADDI2P);
-      n = make_ic(up ? IC_ADDI2P : IC_SUBIFP, plain_type(d.typf), plain_type(d.ptr_typf), vo, amount, vo, model);
-    } else {
-      n = make_ic(adds(s) ? IC_ADD : IC_SUB, plain_type(d.typf), 0, vo, amount, vo, model);
-    }
-    insert_IC_into_block(block_of(r.facts, s), s, n);
-  }
-  return v;
-}
-
-// p becomes a move from the variable that holds its value.
-void replace_by_move(IC *p, var_desc *v) {
-  int t = plain_type(value_type(p));
-  p->code = IC_MOVE;
-  p->typf = t;
-  p->typf2 = 0;
-  p->q1 = variable_operand(v);
-  p->q2 = operand{};
-  p->q2.val.vmax = type_bytes(t);
-  if (flow_state.alias_info) {
-    auto *l = static_cast<varlist *>(mymalloc(size_t(p->use_cnt + 1) * sizeof(varlist)));
-    for (int k = 0; k < p->use_cnt; k++) l[k] = p->use_list[k];
-    l[p->use_cnt] = varlist{v, 0};
-    myfree(p->use_list);
-    p->use_list = l;
-    p->use_cnt++;
-  }
-}
-
-void reduce(reducer &r, IC *p, const reduction &d) {
-  if (tracing() && !r.traced) {
-    std::printf("performing strength-reductions\n");
-    r.traced = true;
-  }
-  trace_ic("performing strength-reduction on IC:", p);
-  var_desc *v = nullptr;
-  for (const reduction &e : r.done)
-    if (same_reduction(e, d)) v = e.var;
-  if (v) {
-    if (tracing()) std::printf("equivalent operation\n");
-  } else {
-    v = create_reduced_variable(r, d, p);
-    reduction stored = d;
-    stored.var = v;
-    r.done.push_back(stored);
-  }
-  replace_by_move(p, v);
-}
-
 reduction product_reduction(const IC *p, const product &m) {
   reduction d{};
   d.iv = m.iv;
@@ -315,12 +167,35 @@ const IC *index_product(const loop_facts &f, const IC *p, product *out) {
   return d;
 }
 
+// Whether p is the only IC of the loop besides the steps of iv that reads
+// the induction variable (the reduction then leaves it to its steps).
+bool only_reader(const loop_facts &f, const induction_var &iv, const IC *p) {
+  for (flowgraph *b : f.blocks) {
+    if (!b->start) continue;
+    for (IC *q = b->start;; q = q->next) {
+      bool reads = ((q->q1.flags & OP_VAR) && q->q1.v == iv.v) || ((q->q2.flags & OP_VAR) && q->q2.v == iv.v) ||
+                   ((q->z.flags & DREFOBJ) && q->z.v == iv.v);
+      bool step = false;
+      for (const IC *s : iv.steps) step = step || s == q;
+      if (reads && q != p && !step) return false;
+      if (q == b->end) break;
+    }
+  }
+  return true;
+}
+
+// A pointer induction variable plus a variable offset, when nothing else
+// reads the induction variable: the sum takes the steps and the induction
+// variable is left with nothing to do.  (A constant offset stays: the
+// addressing of the access absorbs it, and a second stepped pointer would
+// only add a step.)
 bool try_pointer_offset(reducer &r, IC *p) {
   if (p->code != IC_ADDI2P && p->code != IC_SUBIFP) return false;
   if (ic_is_volatile(p) || !is_plain_var(p->z) || !is_integer_code(type_code_of(p->typf))) return false;
   const induction_var *iv = pointer_iv_of(r.facts, p->q1);
   if (!iv || type_code_of(iv->typf) != type_code_of(p->typf2)) return false;
-  if (!invariant_operand(r.facts.blocks, p->q2) || iv_of(r.facts, p->q2)) return false;
+  if (plain_constant(p->q2) || !invariant_operand(r.facts.blocks, p->q2) || iv_of(r.facts, p->q2)) return false;
+  if (!only_reader(r.facts, *iv, p)) return false;
   reduction d{};
   d.iv = iv;
   d.offset_form = true;
@@ -358,6 +233,32 @@ bool try_pointer(reducer &r, IC *p) {
   return true;
 }
 
+// Whether the first IC after p in its block that reads p's target scales
+// it or adds it to a pointer (a widening pays only as a step towards
+// reducing those).
+bool feeds_address(const IC *p) {
+  for (const IC *q = p->next; q && !is_branch_code(q->code) && q->code != IC_LABEL; q = q->next) {
+    bool reads = is_variable(q->q1, p->z.v) || is_variable(q->q2, p->z.v);
+    if (!reads) continue;
+    return q->code == IC_ADDI2P || q->code == IC_SUBIFP || q->code == IC_MUL || q->code == IC_LSL;
+  }
+  return false;
+}
+
+bool try_widening(reducer &r, IC *p) {
+  if (p->code != IC_CONVERT || ic_is_volatile(p) || !is_plain_var(p->z) || !is_integer_code(type_code_of(p->typf))) return false;
+  const induction_var *iv = iv_of(r.facts, p->q1);
+  const counter_range *range = iv ? range_of(r.facts, iv) : nullptr;
+  if (!range || plain_type(p->typf2) != plain_type(iv->typf) || type_bytes(p->typf) <= type_bytes(iv->typf)) return false;
+  if (!value_fits(p->typf, range->lo) || !value_fits(p->typf, range->hi) || !feeds_address(p)) return false;
+  reduction d{};
+  d.iv = iv;
+  d.widening = true;
+  d.typf = p->typf;
+  reduce(r, p, d);
+  return true;
+}
+
 bool try_product(reducer &r, IC *p) {
   for (const IC *c : r.consumed)
     if (c == p) return false;  // left to dead-code elimination
@@ -374,45 +275,10 @@ bool is_step(const loop_facts &f, const IC *p) {
   return false;
 }
 
-// ---- counters nobody reads -----------------------------------------------------
-
-bool reads_variable(const IC *p, const var_desc *v) {
-  for (const operand *o : {&p->q1, &p->q2})
-    if ((o->flags & OP_VAR) && o->v == v) return true;
-  if ((p->z.flags & DREFOBJ) && p->z.v == v) return true;
-  for (int k = 0; k < p->use_cnt; k++)
-    if (p->use_list[k].v == v) return true;
-  return false;
-}
-
-bool local_unaliased(const var_desc *v) {
-  return (v->storage_class == SC_AUTO || v->storage_class == SC_REGISTER) && !(v->flags & V_ADDRESS_TAKEN) &&
-         !(v->vtyp && (v->vtyp->flags & Q_VOLATILE));
-}
-
-// An induction variable that only its own steps read anywhere in the
-// function (a product whose uses were all taken over by a pointer, say)
-// is dead although each step keeps it live: its steps become nops, and
-// dead-assignment elimination removes the rest.
-bool remove_unread_induction(const induction_var &iv) {
-  if (!local_unaliased(iv.v)) return false;
-  for (IC *p = first_ic; p; p = p->next) {
-    if (!reads_variable(p, iv.v)) continue;
-    bool own_step = false;
-    for (IC *s : iv.steps) own_step = own_step || s == p;
-    if (!own_step) return false;
-  }
-  for (IC *s : iv.steps) {
-    s->code = IC_NOP;
-    s->q1 = s->q2 = s->z = operand{};
-    s->typf = s->typf2 = 0;
-  }
-  return true;
-}
-
 }  // namespace
 
 uint32_t strength_reduction(flowgraph *graph, const loop_range &loop) {
+  if (tracing()) std::printf("performing strength-reductions\n");
   std::vector<induction_var> ivs = basic_induction_variables(graph, loop);
   if (ivs.empty()) return 0;
   if (range_opt) find_shortenings(graph, loop, ivs);
@@ -421,7 +287,11 @@ uint32_t strength_reduction(flowgraph *graph, const loop_range &loop) {
   facts.blocks = loop_blocks(loop);
   facts.cyclic = cyclic_blocks(facts.blocks);
   facts.ivs = &ivs;
-  reducer r{loop, facts, {}, {}, false};
+  for (const induction_var &iv : ivs) {
+    counter_range c{&iv, 0, 0};
+    if (usable_iv(facts, iv) && exact_counter_range(loop, iv, &c.lo, &c.hi)) facts.ranges.push_back(c);
+  }
+  reducer r{loop, facts, {}, {}};
   // The ICs to look at are collected first: reductions insert steps.
   std::vector<IC *> ics;
   for (flowgraph *b : facts.blocks) {
@@ -436,7 +306,8 @@ uint32_t strength_reduction(flowgraph *graph, const loop_range &loop) {
   bool changed = false;
   for (IC *p : ics) changed = try_pointer(r, p) || changed;
   for (IC *p : ics) changed = try_product(r, p) || changed;
-  for (const induction_var &iv : basic_induction_variables(graph, loop)) changed = remove_unread_induction(iv) || changed;
+  for (IC *p : ics) changed = try_widening(r, p) || changed;
+  for (const induction_var &iv : ivs) changed = remove_unread_induction(iv) || changed;
   return changed ? 3 : 0;  // new variables: they need numbers
 }
 

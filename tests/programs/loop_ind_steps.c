@@ -17,6 +17,7 @@ static int32_t longs[40];
 static int16_t grid[6][7];
 static uint8_t bytes[64];
 static int16_t words[64];
+static uint8_t spread[200];
 
 /* a step amount the optimizer cannot see as a constant */
 static int16_t amount(int16_t v) { return v; }
@@ -118,6 +119,26 @@ static int32_t unsigned_wrap(void)
     return s;
 }
 
+/* unsigned counters counting down with constant bounds: the stepped
+   pointers move back, also once their start is known at compile time */
+static int32_t unsigned_down(void)
+{
+    uint16_t u;
+    uint32_t w;
+    int32_t s = 0;
+    for (u = 49; u > 0; u--) {
+        spread[u * 4 + 3] = (uint8_t)(u * 6 + 5);
+        s += spread[u] + (int32_t)u * 100;
+        if (u & 1)
+            s += spread[u * 4 + 3];
+    }
+    for (w = 30; w > 2; w -= 3) {
+        longs[w + 5] = (int32_t)w * 7;
+        s += longs[w + 5] + words[w * 2];
+    }
+    return s;
+}
+
 static int32_t after_loop(int16_t n)
 {
     int16_t i;
@@ -140,6 +161,7 @@ int main(void)
     print_labelled("equivalent", equivalent());
     print_labelled("matrix", matrix());
     print_labelled("unsigned", unsigned_wrap());
+    print_labelled("unsigned down", unsigned_down());
     print_labelled("after", after_loop(amount(13)));
     print_labelled("after none", after_loop(amount(-2)));
     return 0;
