@@ -43,10 +43,14 @@ IC *save_after(const flowgraph *b, IC *call) {
 }
 
 // The reload follows the releases of the argument registers and the
-// get-return that takes the result.
+// get-return that takes the result (with the claim of the temporary's
+// register that may precede it): the reload may pass through the
+// accumulator, which holds the result until the get-return.
+bool before_result(int code) { return code == IC_NOP || code == IC_FREEREG || code == IC_ALLOCREG; }
+
 IC *reload_after(const flowgraph *b, IC *call) {
   IC *p = call;
-  while (p != b->end && (p->next->code == IC_NOP || p->next->code == IC_FREEREG)) p = p->next;
+  while (p != b->end && before_result(p->next->code)) p = p->next;
   if (p != b->end && p->next->code == IC_GETRETURN) p = p->next;
   return p;
 }
