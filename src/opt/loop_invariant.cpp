@@ -2,6 +2,7 @@
 // the loop are moved into the loop header whole, or their computation goes
 // there into a new temporary that the loop then copies.
 #include <cstdio>
+#include <cstring>
 #include <unordered_set>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "main/settings.h"
 #include "opt/av.h"
 #include "opt/loop_invariant.h"
+#include "supp/memory.h"
 #include "supp/types.h"
 
 using namespace loop_detail;
@@ -18,12 +20,71 @@ namespace {
 
 // ---- invariance ------------------------------------------------------------------------
 
+// Whether exactly definition d of bit b reaches the IC being examined.
+bool only_reaching(int b, unsigned d) {
+  const bvtype *cur = state.reaching_now;
+  if (!cur || !bvtest(cur, d)) return false;
+  const bvtype *defs = rd_state.var_defs[b];
+  for (size_t w = 0; w < rd_state.dsize / sizeof(bvtype); w++) {
+    for (bvtype m = cur[w] & defs[w]; m; m &= m - 1) {
+      size_t bit = w * BVBITS + size_t(__builtin_ctz(m));
+      if (bit != d) return false;
+    }
+  }
+  return true;
+}
+
+// A definition inside the loop whose computation has been moved out and
+// which alone reaches here: the value of bit b is that of its temporary.
+unsigned forwarded_def(int b) {
+  for (unsigned d : loop_writers(b)) {
+    auto it = state.forwarded.find(d);
+    if (it != state.forwarded.end() && entry_bit(it->second.z.v, 0) == b && only_reaching(b, d)) return d;
+  }
+  return 0;
+}
+
 // No definition inside the loop may write bit b, except at most one that
-// has been moved out whole.
+// has been moved out whole; or the one definition that reaches this point
+// has had its computation moved out.
 bool bit_invariant(int b) {
   if (!valid_bit(b)) return false;
   const std::vector<unsigned> &w = loop_writers(b);
-  return w.empty() || (w.size() == 1 && bvtest(state.moved_whole, w[0]));
+  if (w.empty()) return true;
+  if (w.size() == 1 && bvtest(state.moved_whole, w[0])) return true;
+  return forwarded_def(b) != 0;
+}
+
+const forwarded_target *forwarded_variable(const var_desc *v) {
+  if (!v) return nullptr;
+  int b = entry_bit(v, 0);
+  if (!valid_bit(b)) return nullptr;
+  unsigned d = forwarded_def(b);
+  return d ? &state.forwarded[d] : nullptr;
+}
+
+// The type word an operand of p is read with.
+int read_type(const IC *p, const operand *o) {
+  switch (p->code) {
+    case IC_ADDI2P: case IC_SUBIFP: return o == &p->q1 ? p->typf2 : p->typf;
+    case IC_CONVERT: case IC_SUBPFP: return p->typf2;
+    default: return p->typf;
+  }
+}
+
+// A plain read of a forwarded variable must be the whole variable as it was
+// written, so that the temporary can stand in for it; a dereference through
+// it reads the whole pointer.
+bool forward_reads_fit(const IC *p) {
+  for (const operand *o : {&p->q1, &p->q2}) {
+    if (!(o->flags & OP_VAR) || (o->flags & VARADR)) continue;
+    const forwarded_target *f = forwarded_variable(o->v);
+    if (!f) continue;
+    if (o->flags & DREFOBJ) continue;
+    if (o == &p->q1 && p->code == IC_ADDRESS) return false;
+    if (!same_operand(o, &f->z) || type_code_of(read_type(p, o)) != f->type_code) return false;
+  }
+  return true;
 }
 
 bool pointer_target_volatile(const operand &o) {
@@ -95,7 +156,7 @@ bool is_invariant(const IC *p) {
   if (p->marks & EFF_IC) return false;
   if (!(p->z.flags & OP_VAR) || !p->z.v || (p->z.flags & (OP_REG | VARADR))) return false;
   if (!types_allowed(p)) return false;
-  return sources_invariant(p) && reads_invariant(p);
+  return sources_invariant(p) && reads_invariant(p) && forward_reads_fit(p);
 }
 
 // ---- the motion rules --------------------------------------------------------------
@@ -193,30 +254,77 @@ bool computation_movable(const IC *p) {
   return computes_something(p) && p->code != IC_MOVE;
 }
 
+// The target of a computation moved out may be forwarded to its readers
+// when it is a whole automatic variable that nothing else can reach.
+// (A parameter is excluded: its arrival value has no definition that the
+// reaching definitions could show.)
+void note_forwarding(const IC *p) {
+  const operand &z = p->z;
+  const var_desc *v = z.v;
+  if ((z.flags & (OP_VAR | DREFOBJ | OP_REG | VARADR)) != OP_VAR || !v || !v->vtyp || z.val.vmax != 0) return;
+  if ((v->storage_class != SC_AUTO && v->storage_class != SC_REGISTER) || (v->flags & V_ADDRESS_TAKEN)) return;
+  if (v->offset < 0 || v->nesting <= 0) return;
+  if (v->reg != 0 || (v->vtyp->flags & Q_VOLATILE) || !valid_bit(entry_bit(v, 0))) return;
+  int code = type_code_of(value_type(p));
+  if (type_code_of(v->vtyp->flags) != code) return;
+  state.forwarded[def_of(p)] = forwarded_target{z, code};
+}
+
 void decide(flowgraph *block, IC *p) {
   if (movable_whole(block, p)) {
     bvset(state.moved_whole, def_of(p));
     state.moves.push_back(motion{p, block, motion_kind::whole});
   } else if (computation_movable(p)) {
     state.moves.push_back(motion{p, block, motion_kind::computation});
+    if (!(disable_mask & 256)) note_forwarding(p);
   }
 }
 
-// One walk over the loop; true when it found a new invariant IC.
+// Which forwarded definitions the invariant IC p reads through.
+void note_forwarded_reads(const IC *p) {
+  for (const operand *o : {&p->q1, &p->q2, &p->z}) {
+    if (!(o->flags & OP_VAR) || (o->flags & VARADR) || !o->v) continue;
+    if (o == &p->z && !(o->flags & DREFOBJ)) continue;
+    if (o == &p->q1 && p->code == IC_ADDRESS && !(o->flags & DREFOBJ)) continue;
+    int b = entry_bit(o->v, 0);
+    if (!valid_bit(b)) continue;
+    if (unsigned d = forwarded_def(b)) state.forwarded_reads[p].push_back(forwarded_read{o->v, d});
+  }
+}
+
+void examine(flowgraph *b, IC *p, bool &found) {
+  unsigned i = def_of(p);
+  if (!i || bvtest(state.invariant, i) || !is_invariant(p)) return;
+  if (tracing()) {
+    std::printf("found loop-invariant IC:\n");
+    print_IC(stdout, p);
+  }
+  bvset(state.invariant, i);
+  note_forwarded_reads(p);
+  decide(b, p);
+  found = true;
+}
+
+// One walk over the loop, with the definitions that reach each IC; true
+// when it found a new invariant IC.
 bool invariant_pass() {
   if (tracing()) std::printf("loop-invariant pass\n");
   bool found = false;
-  for_each_loop_ic([&](flowgraph *b, IC *p) {
-    unsigned i = def_of(p);
-    if (!i || bvtest(state.invariant, i) || !is_invariant(p)) return;
-    if (tracing()) {
-      std::printf("found loop-invariant IC:\n");
-      print_IC(stdout, p);
+  bvtype *cur = new_dset();
+  state.reaching_now = cur;
+  for (flowgraph *b : state.blocks) {
+    if (!b->start) continue;
+    if (b->rd_in) std::memcpy(cur, b->rd_in, rd_state.dsize);
+    else std::memset(cur, 0, rd_state.dsize);
+    for (IC *p = b->start;; p = p->next) {
+      IC *next = p->next;
+      examine(b, p, found);
+      step_reaching(cur, p);
+      if (p == b->end || !next) break;
     }
-    bvset(state.invariant, i);
-    decide(b, p);
-    found = true;
-  });
+  }
+  state.reaching_now = nullptr;
+  myfree(cur);
   return found;
 }
 

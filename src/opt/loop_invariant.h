@@ -20,6 +20,20 @@ struct motion {
   motion_kind kind;
 };
 
+// The target of a computation moved out by itself: a plain whole-variable
+// write, read by the loop as that variable at that offset and type.
+struct forwarded_target {
+  operand z;
+  int type_code;
+  var_desc *temp = nullptr;  // filled when the move is carried out
+};
+
+// A read of a forwarded target by an IC found invariant through it.
+struct forwarded_read {
+  const var_desc *v;
+  unsigned def;
+};
+
 // The state of the loop being searched.
 struct licm_state {
   loop_range loop{};
@@ -31,6 +45,14 @@ struct licm_state {
   bvtype *invariant = nullptr;                 // found invariant
   bvtype *moved_whole = nullptr;
   std::vector<motion> moves;
+  // Computations moved out by themselves: where such a definition alone
+  // reaches a reader of its target, the reader may take the new temporary
+  // instead, and so become invariant in the same search.  Keyed by the
+  // definition number.
+  std::unordered_map<unsigned, forwarded_target> forwarded;
+  std::unordered_map<const IC *, std::vector<forwarded_read>> forwarded_reads;
+  // The definitions that reach the IC being examined (during the search).
+  const bvtype *reaching_now = nullptr;
   // Per variable bit, filled on first use: the definitions inside the loop
   // that may write it.
   std::vector<std::vector<unsigned>> writers;

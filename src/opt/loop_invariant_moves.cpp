@@ -4,6 +4,7 @@
 
 #include "ic/scratch.h"
 #include "machines/target.h"
+#include "main/diag.h"
 #include "main/settings.h"
 #include "opt/loop_invariant.h"
 #include "supp/memory.h"
@@ -42,10 +43,45 @@ operand variable_operand(var_desc *v) {
   return o;
 }
 
+bool names(const varlist &e, const var_desc *from, bool objects_only) {
+  return e.v == from && (!objects_only || (e.flags & DREFOBJ));
+}
+
+// The reads through the variable become reads through the temporary; of
+// the writes only a store through it does (the IC may still write the
+// variable itself).  Each IC owns its lists.
+void rename_in_lists(IC *p, const var_desc *from, var_desc *to) {
+  for (int k = 0; k < p->use_cnt; k++)
+    if (names(p->use_list[k], from, false)) p->use_list[k].v = to;
+  for (int k = 0; k < p->change_cnt; k++)
+    if (names(p->change_list[k], from, true)) p->change_list[k].v = to;
+}
+
+// The readers of a forwarded target, found invariant through it, read the
+// temporary that now holds its value (the target itself is set from the
+// temporary only inside the loop).
+void read_forwarded_temporaries(IC *p) {
+  auto reads = state.forwarded_reads.find(p);
+  if (reads == state.forwarded_reads.end()) return;
+  for (const forwarded_read &r : reads->second) {
+    var_desc *temp = state.forwarded[r.def].temp;
+    if (!temp) ierror(0);
+    for (operand *o : {&p->q1, &p->q2, &p->z}) {
+      if (!(o->flags & OP_VAR) || (o->flags & VARADR) || o->v != r.v) continue;
+      if (o == &p->z && !(o->flags & DREFOBJ)) continue;
+      if (o == &p->q1 && p->code == IC_ADDRESS && !(o->flags & DREFOBJ)) continue;
+      o->v = temp;
+    }
+    rename_in_lists(p, r.v, temp);
+  }
+}
+
 // z = a op b  becomes  tmp = a op b in the header and z = tmp in the loop.
 void move_computation(flowgraph *block, IC *p) {
   int t = value_type(p) & (TYPE_MASK | Q_UNSIGNED | Q_BOOL | Q_SIGNED);
   var_desc *tmp = new_temporary(t, nullptr);
+  auto forwarded = state.forwarded.find(def_of(p));
+  if (forwarded != state.forwarded.end()) forwarded->second.temp = tmp;
   IC *m = new_IC();
   m->code = IC_MOVE;
   m->typf = t;
@@ -75,6 +111,7 @@ uint32_t carry_out_moves() {
       std::printf(m.kind == motion_kind::whole ? "moving IC out of loop:\n" : "moving computation out of loop:\n");
       print_IC(stdout, m.p);
     }
+    read_forwarded_temporaries(m.p);
     if (m.kind == motion_kind::whole) {
       detach(m.block, m.p);
       append_to_header(m.p);

@@ -33,6 +33,9 @@ void release_state() {
   state.writers_known.clear();
   state.used_outside.clear();
   state.moves.clear();
+  state.forwarded.clear();
+  state.forwarded_reads.clear();
+  state.reaching_now = nullptr;
 }
 
 unsigned def_of(const IC *p) {
