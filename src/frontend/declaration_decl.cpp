@@ -161,10 +161,13 @@ void check_object(var_desc *v, int sc, bool initialized, bool explicit_extern) {
   if ((v->vtyp->flags & Q_CONST) && !initialized && !explicit_extern && !v->clist) error(119, v->identifier);
   if (needs_storage && is_incomplete_object(v->vtyp)) error(202, v->identifier);
   if (has_dynamic_size(v->vtyp) && sc != SC_AUTO && sc != SC_REGISTER) error(315);
+  // Static storage must fit where the target places it; a type larger than
+  // any object was reported with the type.
   bool static_storage = !explicit_extern && (level == 0 || sc == SC_STATIC);
-  if (static_storage && !is_incomplete_object(v->vtyp) && !has_dynamic_size(v->vtyp) &&
-      type_size(v->vtyp) > static_object_limit(v))
-    error(MSG_OBJECT_TOO_LARGE);
+  if (static_storage && !is_incomplete_object(v->vtyp) && !has_dynamic_size(v->vtyp)) {
+    int64_t size = type_size(v->vtyp);
+    if (size <= target_max_object_size && size > static_object_limit(v)) error(MSG_OBJECT_TOO_LARGE);
+  }
 }
 
 // One declarator with what follows it; false when the declaration ended
