@@ -32,6 +32,8 @@ int main(void) {
   printf("%d %d\n", (*row)[0], row[1][2]);
   long k = 1;
   printf("%d %d\n", row[k][3], (*(row - k))[1]);
+  long long two = 2;
+  printf("%d %d\n", (*(k + row))[2], (two - 1)[row - 1][1]);
   row = row + 1;
   printf("%d\n", (*row)[0]);
   row -= 2;
