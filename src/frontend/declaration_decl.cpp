@@ -10,8 +10,10 @@
 #include "frontend/declaration_symbols.h"
 #include "frontend/parse_expr.h"
 #include "frontend/token_stream.h"
+#include "machines/target.h"
 #include "main/diag.h"
 #include "main/function_info.h"
+#include "main/messages.h"
 #include "main/settings.h"
 #include "supp/memory.h"
 #include "supp/types.h"
@@ -159,6 +161,13 @@ void check_object(var_desc *v, int sc, bool initialized, bool explicit_extern) {
   if ((v->vtyp->flags & Q_CONST) && !initialized && !explicit_extern && !v->clist) error(119, v->identifier);
   if (needs_storage && is_incomplete_object(v->vtyp)) error(202, v->identifier);
   if (has_dynamic_size(v->vtyp) && sc != SC_AUTO && sc != SC_REGISTER) error(315);
+  // Static storage must fit where the target places it; a type larger than
+  // any object was reported with the type.
+  bool static_storage = !explicit_extern && (level == 0 || sc == SC_STATIC);
+  if (static_storage && !is_incomplete_object(v->vtyp) && !has_dynamic_size(v->vtyp)) {
+    int64_t size = type_size(v->vtyp);
+    if (size <= target_max_object_size && size > static_object_limit(v)) error(MSG_OBJECT_TOO_LARGE);
+  }
 }
 
 // One declarator with what follows it; false when the declaration ended

@@ -148,6 +148,23 @@ operand bool_step(bool increment, const operand &value, int typf) {
   return operation(IC_EOR, typf, value, &one);
 }
 
+// Steps the pointer lvalue by one pointee.  The size of a variable-length
+// pointee is read from its count variables, set when its type was declared.
+void step_pointer(const lvalue &lv, const type_desc *pointee, bool increment, int typf) {
+  int code = increment ? IC_ADDI2P : IC_SUBIFP;
+  operand q1 = kept(lv.o);
+  if (pointee && has_dynamic_size(pointee)) {
+    int st = target_size_type & (TYPE_MASK | Q_UNSIGNED);
+    ExprNode *size = vla_size_expression(pointee, st);
+    lower_expr(size, 0, 0);
+    append(code, st, &q1, &size->o, &lv.o, typf);
+    free_tree(size);
+    return;
+  }
+  operand step = constant_operand(pointee ? type_size(pointee) : 1, T_INT);
+  append(code, T_INT, &q1, &step, &lv.o, typf);
+}
+
 }  // namespace
 
 void store_bitfield(const operand *container, const operand *value, int width, int offset, int typf,
@@ -219,10 +236,7 @@ void lower_increment(ExprNode *n) {
     operand result = bool_step(increment, kept(lv.o), typf);
     move_to(result, lv.o, lv.typf, lv.t);
   } else if (is_pointer_code(c)) {
-    int64_t size = n->left->ntyp && n->left->ntyp->next ? type_size(n->left->ntyp->next) : 1;
-    operand step = constant_operand(size, T_INT);
-    operand q1 = kept(lv.o);
-    append(increment ? IC_ADDI2P : IC_SUBIFP, T_INT, &q1, &step, &lv.o, typf);
+    step_pointer(lv, n->left->ntyp ? n->left->ntyp->next : nullptr, increment, typf);
   } else {
     operand one = constant_operand(1, typf);
     if (needed_library_routine(code, typf, &one, 0)) {

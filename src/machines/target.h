@@ -106,6 +106,9 @@ int target_char(int c);
 
 int pointer_kind_of_type(const type_desc *t);
 int pointer_kind_of_object(const var_desc *v, int use_threshold);
+// Largest size in bytes of the static object v where it is placed (near data
+// shares bank 0 with the stack and the I/O area).
+int64_t static_object_limit(const var_desc *v);
 void resolve_pointer_kinds(type_desc *t);
 void attach_pragma_section(var_desc *v);
 int target_pragma(const char *text);

@@ -6,7 +6,9 @@
    ||, operators whose result is unused, and empty if and loop bodies. */
 #include <stdio.h>
 
-long instructions(void);
+/* The simulator's instruction counter (its low 32 bits, in A and X), as inline
+   assembly: no call or return, so it works with every call model. */
+static long instructions(void) = "\twdm\t$08";
 
 struct S {
     int a;

@@ -56,6 +56,16 @@ int64_t access_size(const IC *p, const operand &o) {
   return s ? s : 2;
 }
 
+// The bytes a push has put on the stack when it reads the last word of its
+// value.  A pointer on the stack that the words are read through moves up by
+// as much; a local pushed directly does not (its words are read from the top
+// down, each two bytes lower as the stack grows by two).
+int64_t pushed_before_last_read(const IC *p, const operand &o) {
+  if (p->code != IC_PUSH || &o != &p->q1) return 0;
+  int64_t size = p->z.val.vmax ? p->z.val.vmax : p->q2.val.vmax;
+  return size > 2 ? ((size + 1) & ~int64_t{1}) - 2 : 0;
+}
+
 bool far_up_the_stack(const operand &o, int64_t size) {
   if (!is_mem_var(o) && !((o.flags & (OP_VAR | DREFOBJ | OP_REG)) == (OP_VAR | DREFOBJ))) return false;
   if (!is_local(o.v) || cg.frame_reg != FRAME_SP) return false;
@@ -202,7 +212,8 @@ void prepare_one(IC *p, operand &o, prepared_operand done[3], int &count) {
     return;
   }
   int64_t size = access_size(p, o);
-  if (far_up_the_stack(o, (o.flags & DREFOBJ) ? op_size(pointer_kind_of_dref(o)) : size)) {
+  int64_t reach = (o.flags & DREFOBJ) ? op_size(pointer_kind_of_dref(o)) + pushed_before_last_read(p, o) : size;
+  if (far_up_the_stack(o, reach)) {
     if (ic_is_volatile(p)) out("; volatile barrier\n");
     if (o.flags & DREFOBJ) fetch_far_pointer(o, p);
     else address_far_local(o, p);

@@ -90,6 +90,15 @@ int pointer_kind_of_object(const var_desc *v, int use_threshold) {
   return pointer_kind_of_type(v->vtyp);
 }
 
+// Near sections lie in bank 0 between the I/O area and the end of the bank.
+constexpr int64_t NEAR_AREA_START = 0x4300;
+constexpr int64_t BANK_SIZE = 0x10000;
+
+int64_t static_object_limit(const var_desc *v) {
+  if (pointer_kind_of_object(v, 1) == T_NPOINTER) return BANK_SIZE - NEAR_AREA_START;
+  return target_max_object_size;
+}
+
 void resolve_pointer_kinds(type_desc *t) {
   for (; t; t = t->next) {
     if (!is_pointer(code_of(t->flags))) continue;

@@ -1,0 +1,2 @@
+/* The volatile-read timings with the short call model (jsr/rts). */
+#include "vol_reads.c"
