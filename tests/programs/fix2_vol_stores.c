@@ -6,7 +6,7 @@
    object, which must read the object again. */
 #include <stdio.h>
 
-long instructions(void);
+static long instructions(void) = "\twdm\t$08";
 
 volatile int vi;
 volatile char vc;
