@@ -85,6 +85,20 @@ void bind_register_variables(IC *first) {
     }
 }
 
+// A volatile IC that reads or writes memory.  The variables the front end
+// ties to argument registers are volatile only to keep the optimizer from
+// moving them; they live in registers, and fencing them would keep the
+// peephole pass from removing a store to a temporary reloaded at once.
+bool touches_memory(const operand &o) {
+  if (o.flags & DREFOBJ) return true;
+  return (o.flags & OP_VAR) && !(o.flags & (OP_REG | VARADR));
+}
+
+bool accesses_volatile_memory(const IC *p) {
+  if (!ic_is_volatile(p)) return false;
+  return touches_memory(p->q1) || touches_memory(p->q2) || touches_memory(p->z);
+}
+
 // A set-return whose value already sits in the result register writes no
 // code: a jump past it may return at once.
 bool set_return_in_place(const IC *p) {
@@ -290,7 +304,7 @@ IC *gen_one(IC *p) {
   // Every access of a volatile object must stay in the code: barriers on both
   // sides keep the peephole pass from merging it with a neighbouring access of
   // the same address (a repeated store, a reload of what was just stored).
-  bool volatile_ic = ic_is_volatile(p);
+  bool volatile_ic = accesses_volatile_memory(p);
   if (volatile_ic) out("; volatile barrier\n");
   cg.current = p;
   IC *last = p;
