@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ic/scratch.h"
 #include "opt/av.h"
 #include "opt/flow.h"
 #include "opt/regs.h"
@@ -51,6 +52,29 @@ IC *reload_after(const flowgraph *b, IC *call) {
   while (p != b->end && skipped(p->next->code)) p = p->next;
   if (p != b->end && p->next->code == IC_GETRETURN) p = p->next;
   return p;
+}
+
+// A get-return that stores the result through a pointer held in a register
+// the call changes cannot run before the pointer's reload, and the reload
+// cannot come first (the result is in the accumulator until the get-return).
+// The get-return then takes the result into a new temporary, and a move
+// after the reloads stores it through the reloaded pointer.
+bool stores_through(const IC *p, int r) {
+  const operand &z = p->z;
+  return p->code == IC_GETRETURN && (z.flags & (OP_REG | DREFOBJ)) == (OP_REG | DREFOBJ) && regs_overlap(z.reg, r);
+}
+
+void split_get_return(flowgraph *b, IC *g) {
+  var_desc *t = new_temporary(g->typf, nullptr);
+  IC *store = new_move(IC_MOVE, g->typf, 0, variable_operand(t, 0), g->z, type_size(t->vtyp));
+  store->line = g->line;
+  store->file = g->file;
+  store->change_list = g->change_list;
+  store->change_cnt = g->change_cnt;
+  g->change_list = nullptr;
+  g->change_cnt = 0;
+  g->z = variable_operand(t, 0);
+  insert_IC_into_block(b, g, store);
 }
 
 // A const-var is only reloaded, from its constant.
@@ -100,6 +124,8 @@ void insert_saves(flowgraph *graph, const assignment *list, int count, int rows,
     }
     for (const crossing &c : found)
       if (!is_const_var(c.a->v)) insert_IC_into_block(b, c.save_at, register_move(*c.a, true, c.call));
+    for (const crossing &c : found)
+      if (stores_through(c.reload_at, c.a->r)) split_get_return(b, c.reload_at);
     for (const crossing &c : found) insert_IC_into_block(b, c.reload_at, register_move(*c.a, false, c.call));
   }
 }
