@@ -116,6 +116,7 @@ struct live_range {
   bool update = false;        // an IC of the range reads and writes it
   std::vector<int> readers;   // the ICs after the definition that name the variable
   int r = 0;
+  int call = -1;              // for a range that loads an argument register: its call
 };
 
 // A temporary of the block: an automatic variable of the frame that only
@@ -267,12 +268,12 @@ struct block_calls {
   }
 };
 
-// ---- the assignment in one block -----------------------------------------------------
-
-void note_named_register(bool *used, const operand &o) {
-  if (o.flags & OP_REG) mark_register(used, o.reg);
-  if ((o.flags & OP_VAR) && o.v && o.v->reg != 0) mark_register(used, o.v->reg < 0 ? -o.v->reg : o.v->reg);
-}
+// ---- temporaries that carry an argument -----------------------------------------------
+// With the optimizer on, every register argument is first computed into a
+// temporary and moved into its argument register just before the call.  A
+// temporary read only by that move, computed where the argument register is
+// not otherwise in use, can be computed straight into the argument register:
+// the move then moves the register to itself and produces no code.
 
 // The register units (a pair counts in its halves) of r.
 int units_of(int r, int u[2]) {
@@ -284,6 +285,69 @@ int units_of(int r, int u[2]) {
   }
   u[0] = r;
   return 1;
+}
+
+bool registers_meet(int a, int b) {
+  int ua[2], ub[2];
+  int na = units_of(a, ua), nb = units_of(b, ub);
+  if (a == b) return true;
+  for (int i = 0; i < na; i++)
+    for (int k = 0; k < nb; k++)
+      if (ua[i] == ub[k]) return true;
+  return false;
+}
+
+int named_register(const operand &o) {
+  if (o.flags & OP_REG) return o.reg;
+  if ((o.flags & OP_VAR) && o.v && o.v->reg != 0) return o.v->reg < 0 ? -o.v->reg : o.v->reg;
+  return 0;
+}
+
+bool names_register(const IC *p, int r, const operand *except) {
+  if ((p->code == IC_ALLOCREG || p->code == IC_FREEREG) && registers_meet(p->q1.reg, r)) return true;
+  for (const operand *o : {&p->q1, &p->q2, &p->z}) {
+    if (o == except) continue;
+    int n = named_register(*o);
+    if (n > 0 && n <= MAXR && registers_meet(n, r)) return true;
+  }
+  return false;
+}
+
+// The argument register of the move that is the range's only reader, when
+// the range may live in it: the move copies the whole temporary into a
+// register variable of the same type; from the definition up to the call
+// nothing else names that register and nothing clobbers scratch registers.
+int argument_register(const std::vector<IC *> &ics, live_range &g) {
+  if (g.reads != 1 || g.update || g.readers.size() != 1) return 0;
+  const IC *def = ics[size_t(g.start)], *mv = ics[size_t(g.last)];
+  if (mv->code != IC_MOVE || (mv->z.flags & (OP_VAR | DREFOBJ | VARADR)) != OP_VAR || !mv->z.v) return 0;
+  if (!(mv->q1.flags & OP_VAR) || mv->q1.v != g.v || mv->q1.val.vmax != 0 || (mv->q1.flags & DREFOBJ)) return 0;
+  int r = mv->z.v->reg;
+  if (r <= 0 || r > MAXR || regsa[r] || mv->z.val.vmax != 0) return 0;
+  int typf = type_word(g.v->vtyp);
+  int64_t size = type_size(g.v->vtyp);
+  if (type_code_of(mv->typf) != type_code_of(typf) || mv->q2.val.vmax != size) return 0;
+  if (type_size(mv->z.v->vtyp) != size || regsize[r] != size || !register_usable(r, typf, 0)) return 0;
+  if (clobbers_scratch(def) || names_register(def, r, &def->z)) return 0;
+  for (int i = g.start + 1; i < g.last; i++)
+    if (clobbers_scratch(ics[size_t(i)]) || names_register(ics[size_t(i)], r, nullptr)) return 0;
+  for (int i = g.last + 1; i < int(ics.size()); i++) {
+    const IC *p = ics[size_t(i)];
+    if (p->code == IC_CALL) {
+      g.call = i;
+      return r;
+    }
+    if (p->code == IC_LABEL || is_branch_code(p->code) || clobbers_scratch(p) || names_register(p, r, nullptr))
+      return 0;
+  }
+  return 0;
+}
+
+// ---- the assignment in one block -----------------------------------------------------
+
+void note_named_register(bool *used, const operand &o) {
+  if (o.flags & OP_REG) mark_register(used, o.reg);
+  if ((o.flags & OP_VAR) && o.v && o.v->reg != 0) mark_register(used, o.v->reg < 0 ? -o.v->reg : o.v->reg);
 }
 
 struct block_state {
@@ -360,7 +424,15 @@ void rewrite_range(flowgraph *b, const std::vector<IC *> &ics, const live_range 
     for (operand *o : {&p->q1, &p->q2, &p->z}) name_register(o, g, at);
   }
   insert_IC_into_block(b, def->prev, register_ic(IC_ALLOCREG, g.r, def));
-  insert_IC_into_block(b, last, register_ic(IC_FREEREG, g.r, last));
+  if (g.call < 0) {
+    insert_IC_into_block(b, last, register_ic(IC_FREEREG, g.r, last));
+    return;
+  }
+  // The argument register stays taken up to the call, and the move of the
+  // register to itself need not be kept as a volatile access.
+  last->typf &= ~Q_VOLATILE;
+  IC *call = ics[size_t(g.call)];
+  insert_IC_into_block(b, call, register_ic(IC_FREEREG, g.r, call));
 }
 
 int assign_block(flowgraph *b, const register_room &room) {
@@ -385,10 +457,12 @@ int assign_block(flowgraph *b, const register_room &room) {
   for (int i = int(ics.size()) - 1; i >= 0; i--) {
     for (int k : ending[size_t(i)]) {
       live_range &g = ranges[size_t(k)];
+      // No other range takes a register an IC of the block names.
+      if ((g.r = argument_register(ics, g)) != 0) continue;
       if (!calls.blocked(g) && (g.r = choose_register(s, g)) != 0) count_register(s, g.r, 1);
     }
     for (int k : starting[size_t(i)])
-      if (ranges[size_t(k)].r) count_register(s, ranges[size_t(k)].r, -1);
+      if (ranges[size_t(k)].r && ranges[size_t(k)].call < 0) count_register(s, ranges[size_t(k)].r, -1);
   }
   int assigned = 0;
   for (const live_range &g : ranges) {
