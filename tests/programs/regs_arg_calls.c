@@ -19,6 +19,11 @@ static long through_l(long *p, long *q) { return addl(*p, *q) - addl(*q, *p / 2)
 
 static int twice(int x) { return x * 2; }
 
+/* The parameters arrive in the registers the arguments of the inner calls
+   go to, and are still needed after those calls. */
+static int swapped(int a, int b) { return add2(b + 2, a - 1) + a * 100 + b * 1000; }
+static int rotated(int a, int b, int c) { return sub3(c + b, a + c, b - 1) + sub3(b, c, a) * 3 + a + c * 7; }
+
 static unsigned check;
 
 static void mix(long v)
@@ -41,11 +46,13 @@ int main(void)
         mix(add2(twice(p[i]), twice(add2(p[i + 1], i))));
         mix(chars(cp[i & 3], (unsigned char)cp[(i + 1) & 3], (signed char)(cp[(i + 2) & 3] - i)));
         mix(mixl(lp[i % 3] + i, p[i] ^ 0x55, (char)(cp[i & 3] + 1)));
+        mix(swapped(p[i], i));
+        mix(rotated(i, p[i + 1], p[i]));
         mix(four(p[i], lp[i % 3], p[i + 1] - i, lp[(i + 1) % 3] >> 3));
         sum = addl(sum, addl(lp[i % 3], (long)p[i] * p[i + 1]));
     }
     mix(sum);
     mix(through_l(lvals, lvals + 2));
-    if (check != 0xB6E5u) return (int)(check & 0x7f) | 1;
+    if (check != 0x969Fu) return (int)(check & 0x7f) | 1;
     return 0;
 }
