@@ -19,11 +19,13 @@
 #include "opt/flow.h"
 #include "opt/opt.h"
 #include "opt/regs.h"
+#include "opt/regs_temps.h"
 #include "supp/ic.h"
 #include "supp/memory.h"
 #include "supp/types.h"
 
 using namespace regs_detail;
+using namespace regs_temps_detail;
 
 namespace {
 
@@ -108,15 +110,6 @@ register_room make_room() {
 }
 
 // ---- live ranges ---------------------------------------------------------------------
-
-struct live_range {
-  var_desc *v;
-  int start = -1, last = -1;  // the defining IC and the last reader (indices in the block)
-  int reads = 0;              // ICs of the range that read the variable
-  bool update = false;        // an IC of the range reads and writes it
-  std::vector<int> readers;   // the ICs after the definition that name the variable
-  int r = 0;
-};
 
 // A temporary of the block: an automatic variable of the frame that only
 // operands reach, of a type a register can hold, dead at the block's end.
@@ -233,21 +226,6 @@ struct range_builder {
 
 // ---- calls and the other ICs that keep values out of scratch registers ------------
 
-bool clobbers_scratch(const IC *p) {
-  if (p->code == IC_CALL || needs_libcall(p)) return true;
-  if (p->code == IC_MUL || p->code == IC_DIV || p->code == IC_MOD) return true;
-  // Floating and 64-bit operations may be carried out by runtime routines.
-  for (int typf : {p->typf, p->typf2}) {
-    if (p->code >= IC_LABEL && p->code <= IC_BRA) break;
-    int c = type_code_of(typf);
-    if (is_float_code(c) || c == T_LLONG) return true;
-  }
-  return false;
-}
-
-// Whether the range must stay out of the scratch registers: a call-like IC
-// after its definition, up to its last read, or a "set-return" (which loads
-// the return register) before its last read.
 // What keeps ranges of the block out of the scratch registers: the number
 // of call-like ICs up to each position and the first "set-return".
 struct block_calls {
@@ -272,18 +250,6 @@ struct block_calls {
 void note_named_register(bool *used, const operand &o) {
   if (o.flags & OP_REG) mark_register(used, o.reg);
   if ((o.flags & OP_VAR) && o.v && o.v->reg != 0) mark_register(used, o.v->reg < 0 ? -o.v->reg : o.v->reg);
-}
-
-// The register units (a pair counts in its halves) of r.
-int units_of(int r, int u[2]) {
-  int h[2];
-  if (register_pair_halves(r, h)) {
-    u[0] = h[0];
-    u[1] = h[1];
-    return 2;
-  }
-  u[0] = r;
-  return 1;
 }
 
 struct block_state {
@@ -360,7 +326,15 @@ void rewrite_range(flowgraph *b, const std::vector<IC *> &ics, const live_range 
     for (operand *o : {&p->q1, &p->q2, &p->z}) name_register(o, g, at);
   }
   insert_IC_into_block(b, def->prev, register_ic(IC_ALLOCREG, g.r, def));
-  insert_IC_into_block(b, last, register_ic(IC_FREEREG, g.r, last));
+  if (g.call < 0) {
+    insert_IC_into_block(b, last, register_ic(IC_FREEREG, g.r, last));
+    return;
+  }
+  // The argument register stays taken up to the call, and the move of the
+  // register to itself need not be kept as a volatile access.
+  last->typf &= ~Q_VOLATILE;
+  IC *call = ics[size_t(g.call)];
+  insert_IC_into_block(b, call, register_ic(IC_FREEREG, g.r, call));
 }
 
 int assign_block(flowgraph *b, const register_room &room) {
@@ -385,10 +359,12 @@ int assign_block(flowgraph *b, const register_room &room) {
   for (int i = int(ics.size()) - 1; i >= 0; i--) {
     for (int k : ending[size_t(i)]) {
       live_range &g = ranges[size_t(k)];
+      // No other range takes a register an IC of the block names.
+      if ((g.r = argument_register(ics, g)) != 0) continue;
       if (!calls.blocked(g) && (g.r = choose_register(s, g)) != 0) count_register(s, g.r, 1);
     }
     for (int k : starting[size_t(i)])
-      if (ranges[size_t(k)].r) count_register(s, ranges[size_t(k)].r, -1);
+      if (ranges[size_t(k)].r && ranges[size_t(k)].call < 0) count_register(s, ranges[size_t(k)].r, -1);
   }
   int assigned = 0;
   for (const live_range &g : ranges) {
