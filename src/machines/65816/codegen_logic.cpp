@@ -100,25 +100,45 @@ void shift_pair_once(bool left, bool arithmetic) {
 
 bool is_zp_pair(const operand &o) { return is_plain_reg(o) && o.reg >= R_ZPPAIR0 && o.reg < R_BTMP0; }
 
-// A 32-bit shift by fewer than 16 bits between zero-page pairs (which are
-// either the same pair or disjoint): the first step goes from q1 to z
-// through A, word by word with the carry between them; the others shift z
+// A variable reached by a plain load or store (direct page, absolute or
+// stack-relative: nothing there changes the carry).
+bool is_plain_variable(const operand &o) {
+  return (o.flags & (OP_VAR | OP_REG | VARADR | DREFOBJ)) == OP_VAR && !o.am && !needs_y(o, 0) && !needs_y(o, 2) &&
+         !operand_is_volatile(&o);
+}
+
+// q1 and z are the same place or do not overlap.
+bool same_or_apart(const operand &a, const operand &b) {
+  if ((a.flags & OP_VAR) && (b.flags & OP_VAR) && a.v == b.v) return same_location(a, b);
+  return true;
+}
+
+// A 32-bit shift by fewer than 16 bits from a zero-page pair or a plain
+// variable into a zero-page pair (by one bit also into a plain variable),
+// the two either the same place or disjoint: the first step goes from q1 to
+// z through A, word by word with the carry between them; the others shift z
 // itself.
 bool shift_long_between_pairs(IC *p, int64_t k, bool left, bool arithmetic) {
-  if (k < 1 || k > 15 || !is_zp_pair(p->q1) || !is_zp_pair(p->z)) return false;
-  const char *z = regemit[p->z.reg];
+  if (k < 1 || k > 15 || ic_is_volatile(p)) return false;
+  if (!is_zp_pair(p->q1) && !is_plain_variable(p->q1)) return false;
+  if (!is_zp_pair(p->z) && !(k == 1 && is_plain_variable(p->z))) return false;
+  if (!same_or_apart(p->q1, p->z)) return false;
   if (left) {
     load_a(p->q1, T_LONG, 0);
-    out("\tasl\n\tsta\t%s\n", z);
+    out("\tasl\n");
+    store_a(p->z, T_LONG, 0);
     load_a(p->q1, T_LONG, 2);
-    out("\trol\n\tsta\t%s+2\n", z);
+    out("\trol\n");
+    store_a(p->z, T_LONG, 2);
   } else {
     load_a(p->q1, T_LONG, 2);
     out(arithmetic ? "\tcmp\t#32768\n\tror\n" : "\tlsr\n");
-    out("\tsta\t%s+2\n", z);
+    store_a(p->z, T_LONG, 2);
     load_a(p->q1, T_LONG, 0);
-    out("\tror\n\tsta\t%s\n", z);
+    out("\tror\n");
+    store_a(p->z, T_LONG, 0);
   }
+  const char *z = k > 1 ? regemit[p->z.reg] : "";
   for (int64_t i = 1; i < k; i++) {
     if (left) out("\tasl\t%s\n\trol\t%s+2\n", z, z);
     else if (arithmetic) out("\tlda\t%s+2\n\tcmp\t#32768\n\tror\t%s+2\n\tror\t%s\n", z, z, z);
