@@ -33,6 +33,11 @@ int main(void) {
     show("long >> 1", (unsigned long)d);
     d = c << 1;
     show("long << 1", (unsigned long)d);
+    c >>= 1;
+    show("long >>= 1", (unsigned long)c);
+    c = (c << 1) - 0x7000;
+    c >>= 1;
+    show("long >>= 1 again", (unsigned long)c);
     a >>= 1;
     show("in place >>=", a);
     a <<= 1;
