@@ -1,43 +1,52 @@
 /* Tests of long and long long values against constant masks, every bit
-   position and masks that span several words: each function rebuilds its
-   argument one bit at a time from a test of x & mask, in one of the forms a
-   test takes (if, !=, ==, ?:, &&), so a wrong test shows as a wrong bit. */
+   position and masks that span several words: each function records every
+   bit of its argument from a test of x & mask, in one of the forms a test
+   takes (if, !=, ==, ?:, &&), and the record is checked against the bits
+   taken out by shifts. With LONG_LONG defined the long long forms run
+   instead, unsigned (cg_longtest_masks64.c) or signed (LONG_LONG 2,
+   cg_longtest_masks64s.c), apart so that each program fits one bank. */
 #include <stdio.h>
+#include <string.h>
 
 typedef unsigned long ul;
 typedef unsigned long long ull;
 
 static volatile int yes = 1;
 static int failures;
+static unsigned char bits[64];
 
 #define BITS32(F) F(0) F(1) F(2) F(3) F(4) F(5) F(6) F(7) F(8) F(9) F(10) F(11) F(12) F(13) F(14) F(15) F(16) F(17) F(18) F(19) F(20) F(21) F(22) F(23) F(24) F(25) F(26) F(27) F(28) F(29) F(30) F(31)
 #define BITS64(F) BITS32(F) F(32) F(33) F(34) F(35) F(36) F(37) F(38) F(39) F(40) F(41) F(42) F(43) F(44) F(45) F(46) F(47) F(48) F(49) F(50) F(51) F(52) F(53) F(54) F(55) F(56) F(57) F(58) F(59) F(60) F(61) F(62) F(63)
 
-#define IF_(n) if (x & M(n)) r |= M(n);
-#define NE_(n) if ((x & M(n)) != 0) r |= M(n);
-#define EQ_(n) if ((x & M(n)) == 0) ; else r |= M(n);
-#define COND_(n) r |= (x & M(n)) ? M(n) : 0;
-#define AND_(n) if ((x & M(n)) && yes) r |= M(n);
+#define IF_(n) if (x & M(n)) bits[n] = 1;
+#define NE_(n) bits[n] = (x & M(n)) != 0;
+#define EQ_(n) if ((x & M(n)) == 0) bits[n] = 0; else bits[n] = 1;
+#define COND_(n) bits[n] = (x & M(n)) ? 1 : 0;
+#define AND_(n) bits[n] = (x & M(n)) && yes;
 
 #define FORMS(NAME, T, BITS)                                                   \
-    static T NAME##_if(T x) { T r = 0; BITS(IF_) return r; }                   \
-    static T NAME##_ne(T x) { T r = 0; BITS(NE_) return r; }                   \
-    static T NAME##_eq(T x) { T r = 0; BITS(EQ_) return r; }                   \
-    static T NAME##_cond(T x) { T r = 0; BITS(COND_) return r; }               \
-    static T NAME##_and(T x) { T r = 0; BITS(AND_) return r; }
+    static void NAME##_if(T x) { BITS(IF_) }                                   \
+    static void NAME##_ne(T x) { BITS(NE_) }                                   \
+    static void NAME##_eq(T x) { BITS(EQ_) }                                   \
+    static void NAME##_cond(T x) { BITS(COND_) }                               \
+    static void NAME##_and(T x) { BITS(AND_) }
 
+#ifndef LONG_LONG
 #define M(n) ((ul)1 << (n))
 FORMS(ulong, ul, BITS32)
 #undef M
 #define M(n) ((long)((ul)1 << (n)))
 FORMS(slong, long, BITS32)
 #undef M
+#elif LONG_LONG == 1
 #define M(n) ((ull)1 << (n))
 FORMS(ullong, ull, BITS64)
 #undef M
+#else
 #define M(n) ((long long)((ull)1 << (n)))
 FORMS(sllong, long long, BITS64)
 #undef M
+#endif
 
 static const ull values[] = {
     0, 1, 0x8000, 0x10000, 0xFFFF, 0xFFFF0000, 0x80000000, 0xFFFFFFFF,
@@ -54,12 +63,20 @@ static void check(const char *what, unsigned i, int ok) {
     }
 }
 
-#define CHECK_FORMS(NAME, T)                                                   \
-    check(#NAME " if", i, NAME##_if((T)v) == (T)v);                            \
-    check(#NAME " !=", i, NAME##_ne((T)v) == (T)v);                            \
-    check(#NAME " ==", i, NAME##_eq((T)v) == (T)v);                            \
-    check(#NAME " ?:", i, NAME##_cond((T)v) == (T)v);                          \
-    check(#NAME " &&", i, NAME##_and((T)v) == (T)v)
+static int bits_match(ull v, int width) {
+    int n, ok = 1;
+    for (n = 0; n < width; n++)
+        ok &= bits[n] == (unsigned char)((v >> n) & 1);
+    memset(bits, 0, sizeof bits);
+    return ok;
+}
+
+#define CHECK_FORMS(NAME, T, WIDTH)                                            \
+    NAME##_if((T)v); check(#NAME " if", i, bits_match(v, WIDTH));              \
+    NAME##_ne((T)v); check(#NAME " !=", i, bits_match(v, WIDTH));              \
+    NAME##_eq((T)v); check(#NAME " ==", i, bits_match(v, WIDTH));              \
+    NAME##_cond((T)v); check(#NAME " ?:", i, bits_match(v, WIDTH));            \
+    NAME##_and((T)v); check(#NAME " &&", i, bits_match(v, WIDTH))
 
 /* Masks over several words, and unsigned int masks widened to long. */
 static volatile ull vmask;
@@ -92,11 +109,15 @@ int main(void) {
     unsigned i;
     for (i = 0; i < NVALUES; i++) {
         ull v = values[i];
-        CHECK_FORMS(ulong, ul);
-        CHECK_FORMS(slong, long);
-        CHECK_FORMS(ullong, ull);
-        CHECK_FORMS(sllong, long long);
+#ifndef LONG_LONG
+        CHECK_FORMS(ulong, ul, 32);
+        CHECK_FORMS(slong, long, 32);
         wide_masks(i, v);
+#elif LONG_LONG == 1
+        CHECK_FORMS(ullong, ull, 64);
+#else
+        CHECK_FORMS(sllong, long long, 64);
+#endif
     }
     printf("%u values, %d wrong\n", (unsigned)NVALUES, failures);
     return failures != 0;
