@@ -309,7 +309,16 @@ IC *gen_one(IC *p) {
   cg.current = p;
   IC *last = p;
   IC *branch = p->code == IC_TEST || p->code == IC_COMPARE ? consuming_branch(p) : nullptr;
-  if (branch) {
+  IC *masked = volatile_ic ? nullptr : masked_test_of(p);
+  if (masked) {
+    branch = consuming_branch(masked);
+    if (cg.arg_bytes == 0) flush_pending_pops();
+    prepare_operands(p);
+    gen_masked_test_branch(p, branch);
+    apply_register_ics(p->next, masked);
+    apply_register_ics(masked->next, branch);
+    last = branch;
+  } else if (branch) {
     prepare_operands(p);
     gen_compare_branch(p, branch);
     apply_register_ics(p->next, branch);

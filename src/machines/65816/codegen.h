@@ -190,6 +190,8 @@ void gen_not(IC *p);
 void gen_neg(IC *p);
 void gen_address_of(IC *p);
 void gen_compare_branch(IC *p, IC *branch);
+IC *masked_test_of(IC *p);            // the test that alone reads an and with a constant
+void gen_masked_test_branch(IC *p, IC *branch);
 void gen_unconsumed_compare(IC *p);   // a test or compare whose branch was removed
 void gen_call(IC *p);
 void gen_get_return(IC *p);

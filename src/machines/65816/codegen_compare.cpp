@@ -1,6 +1,8 @@
 // "test" and "compare" together with the conditional branch that follows:
 // equality, signed and unsigned order at 8, 16 and 32 bits, values in X,
 // and the flag results of the msfp4 float comparison.
+#include <algorithm>
+
 #include "machines/65816/codegen.h"
 
 namespace m65816::cg {
@@ -151,6 +153,18 @@ void compare_long_order(operand q1, operand q2, int typf, int size, const branch
   else signed_branch(code == IC_BLT, b.label, false);
 }
 
+// The word (or byte) of a constant's bits that a part of a value covers.
+uint64_t part_of(uint64_t bits, const value_part &part) {
+  return (bits >> (8 * part.byte)) & (part.width == 1 ? 0xffu : 0xffffu);
+}
+
+int nonzero_words(uint64_t bits, int size) {
+  value_part parts[4];
+  int n = value_parts(size, parts), count = 0;
+  for (int i = 0; i < n; i++) count += part_of(bits, parts[i]) != 0;
+  return count;
+}
+
 void flag_branches(const branch_plan &b) {
   switch (b.code) {
     case IC_BLT: conditional_branch("bmi", b.label); return;
@@ -219,6 +233,69 @@ void gen_compare_branch(IC *p, IC *branch) {
   } else {
     CG_FAIL();
   }
+  if (acc_saved_on_stack) {
+    out("\tpla\n");
+    cg.pushed -= 2;
+    acc_saved_on_stack = false;
+  }
+}
+
+// An "and" of a long or long long with a constant whose result only the test
+// behind it reads (the register is released before the branch): the result
+// is nonzero exactly when some word the constant keeps is nonzero in the
+// other operand, so only those words are loaded, masked and branched on, and
+// the result is never stored. Returns the test, or nullptr.
+IC *masked_test_of(IC *p) {
+  int typf = p->typf;
+  if (p->code != IC_AND || !is_const(p->q2) || is_const(p->q1) || !is_plain_reg(p->z)) return nullptr;
+  if (code_of(typf) != T_LONG && code_of(typf) != T_LLONG) return nullptr;
+  if ((typf & Q_VOLATILE) || operand_is_volatile(&p->q1)) return nullptr;
+  load_constant(&p->q2.val, typf);
+  if (nonzero_words(mirrors.vumax, op_size(typf)) == 0) return nullptr;
+  int reg = p->z.reg;
+  IC *test = p->next;
+  for (; test && (test->code == IC_FREEREG || test->code == IC_ALLOCREG); test = test->next)
+    if (test->q1.reg == reg) return nullptr;
+  if (!test || test->code != IC_TEST || test->typf != typf || !same_location(test->q1, p->z)) return nullptr;
+  bool released = false;
+  IC *n = test->next;
+  for (; n && (n->code == IC_FREEREG || n->code == IC_ALLOCREG); n = n->next)
+    if (n->code == IC_FREEREG && n->q1.reg == reg) released = true;
+  if (!released || !n || (n->code != IC_BEQ && n->code != IC_BNE)) return nullptr;
+  return test;
+}
+
+void gen_masked_test_branch(IC *p, IC *branch) {
+  int typf = p->typf;
+  load_constant(&p->q2.val, typf);
+  uint64_t bits = mirrors.vumax;
+  value_part parts[4];
+  int n = value_parts(op_size(typf), parts);
+  int last = -1, first = n;
+  for (int i = 0; i < n; i++)
+    if (part_of(bits, parts[i]) != 0) last = i, first = std::min(first, i);
+  acc_saved_on_stack = false;
+  if (acc_live()) {
+    out("\tpha\n");
+    cg.pushed += 2;
+    acc_saved_on_stack = true;
+  }
+  // Equality needs every kept word zero: a nonzero one skips past the branch.
+  bool equal = branch->code == IC_BEQ;
+  bool skips = equal && first < last;
+  int differ = skips ? new_code_label() : branch->typf;
+  for (int i = 0; i <= last; i++) {
+    uint64_t word = part_of(bits, parts[i]);
+    if (word == 0) continue;
+    set_width(parts[i].width);
+    load_a(p->q1, typf, parts[i].byte);
+    if (word != (parts[i].width == 1 ? 0xffu : 0xffffu)) emit_op("and", p->q2, typf, parts[i].byte);
+    set_a16();
+    if (i < last && equal) branch_to("bne", differ);
+    else if (i < last) conditional_branch("bne", branch->typf);
+    else conditional_branch(equal ? "beq" : "bne", branch->typf);
+  }
+  if (skips) emit_label(differ);
   if (acc_saved_on_stack) {
     out("\tpla\n");
     cg.pushed -= 2;

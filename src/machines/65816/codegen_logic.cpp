@@ -86,50 +86,67 @@ void shift_short(IC *p, int64_t k, int size) {
   set_a16();
 }
 
-// 32-bit shifts work on r28/r29.
-void shift_pair_once(bool left, bool arithmetic) {
-  const char *r = regemit[R28];
-  if (left) {
-    out("\tasl\t%s\n\trol\t%s+2\n", r, r);
-  } else if (arithmetic) {
-    out("\tlda\t%s+2\n\tcmp\t#32768\n\tror\t%s+2\n\tror\t%s\n", r, r, r);
-  } else {
-    out("\tlsr\t%s+2\n\tror\t%s\n", r, r);
-  }
+// One step of a shift of a zero-page pair in place.
+void shift_zp_pair_once(const char *z, bool left, bool arithmetic) {
+  if (left) out("\tasl\t%s\n\trol\t%s+2\n", z, z);
+  else if (arithmetic) out("\tlda\t%s+2\n\tcmp\t#32768\n\tror\t%s+2\n\tror\t%s\n", z, z, z);
+  else out("\tlsr\t%s+2\n\tror\t%s\n", z, z);
 }
+
+// 32-bit shifts work on r28/r29.
+void shift_pair_once(bool left, bool arithmetic) { shift_zp_pair_once(regemit[R28], left, arithmetic); }
 
 bool is_zp_pair(const operand &o) { return is_plain_reg(o) && o.reg >= R_ZPPAIR0 && o.reg < R_BTMP0; }
 
-// A 32-bit shift by fewer than 16 bits between zero-page pairs (which are
-// either the same pair or disjoint): the first step goes from q1 to z
-// through A, word by word with the carry between them; the others shift z
+// A variable reached by a plain load or store (direct page, absolute or
+// stack-relative: nothing there changes the carry).
+bool is_plain_variable(const operand &o) {
+  return (o.flags & (OP_VAR | OP_REG | VARADR | DREFOBJ)) == OP_VAR && !o.am && !needs_y(o, 0) && !needs_y(o, 2) &&
+         !operand_is_volatile(&o);
+}
+
+// q1 and z are the same place or do not overlap.
+bool same_or_apart(const operand &a, const operand &b) {
+  if ((a.flags & OP_VAR) && (b.flags & OP_VAR) && a.v == b.v) return same_location(a, b);
+  return true;
+}
+
+// A 32-bit shift by fewer than 16 bits from a zero-page pair or a plain
+// variable into a zero-page pair (by one bit also into a plain variable),
+// the two either the same place or disjoint: the first step goes from q1 to
+// z through A, word by word with the carry between them; the others shift z
 // itself.
-bool shift_long_between_pairs(IC *p, int64_t k, bool left, bool arithmetic) {
-  if (k < 1 || k > 15 || !is_zp_pair(p->q1) || !is_zp_pair(p->z)) return false;
-  const char *z = regemit[p->z.reg];
+bool shift_long_without_r28(IC *p, int64_t k, bool left, bool arithmetic) {
+  if (k < 1 || k > 15 || ic_is_volatile(p)) return false;
+  if (!is_zp_pair(p->q1) && !is_plain_variable(p->q1)) return false;
+  if (!is_zp_pair(p->z) && !(k == 1 && is_plain_variable(p->z))) return false;
+  if (!same_or_apart(p->q1, p->z)) return false;
+  if (is_zp_pair(p->z) && same_location(p->q1, p->z)) {
+    for (int64_t i = 0; i < k; i++) shift_zp_pair_once(regemit[p->z.reg], left, arithmetic);
+    return true;
+  }
   if (left) {
     load_a(p->q1, T_LONG, 0);
-    out("\tasl\n\tsta\t%s\n", z);
+    out("\tasl\n");
+    store_a(p->z, T_LONG, 0);
     load_a(p->q1, T_LONG, 2);
-    out("\trol\n\tsta\t%s+2\n", z);
+    out("\trol\n");
+    store_a(p->z, T_LONG, 2);
   } else {
     load_a(p->q1, T_LONG, 2);
     out(arithmetic ? "\tcmp\t#32768\n\tror\n" : "\tlsr\n");
-    out("\tsta\t%s+2\n", z);
+    store_a(p->z, T_LONG, 2);
     load_a(p->q1, T_LONG, 0);
-    out("\tror\n\tsta\t%s\n", z);
+    out("\tror\n");
+    store_a(p->z, T_LONG, 0);
   }
-  for (int64_t i = 1; i < k; i++) {
-    if (left) out("\tasl\t%s\n\trol\t%s+2\n", z, z);
-    else if (arithmetic) out("\tlda\t%s+2\n\tcmp\t#32768\n\tror\t%s+2\n\tror\t%s\n", z, z, z);
-    else out("\tlsr\t%s+2\n\tror\t%s\n", z, z);
-  }
+  for (int64_t i = 1; i < k; i++) shift_zp_pair_once(regemit[p->z.reg], left, arithmetic);
   return true;
 }
 
 void shift_long(IC *p, int64_t k) {
   bool left = p->code == IC_LSL, arithmetic = !left && !is_unsigned(p->typf);
-  if (shift_long_between_pairs(p, k, left, arithmetic)) return;
+  if (shift_long_without_r28(p, k, left, arithmetic)) return;
   operand pair = register_operand(R28PAIR);
   const char *r = regemit[R28];
   move_value(p->q1, pair, T_LONG, 4);
