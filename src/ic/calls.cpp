@@ -173,6 +173,12 @@ void claim_register(call_build &cb, reg_entry &e, int value_reg) {
     e.shared = true;  // released or reloaded through the first entry
   } else if (value_reg == r) {
     mark_argument(r);  // the value dies in this argument
+  } else if (value_reg && pair_of_half(r) == value_reg) {
+    // The value comes through the pair that r is a half of (a pointer read
+    // from memory into one of its own halves): r stays allocated when the
+    // pair is released after the move, so that later arguments cannot take it.
+    scratch.state[r] |= REG_KEEP;
+    mark_argument(r);
   } else if (register_is_free(r)) {
     allocate_argument_register(r, "allocated %s (1)\n");
   } else {

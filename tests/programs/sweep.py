@@ -14,23 +14,17 @@ import argparse
 import concurrent.futures
 import glob
 import os
-import re
 import subprocess
 import sys
 
 CONFIGS = ["-mtiny", "-mhuge", "-sc", "-ptr24", "-mhuge -ptr24", "-ieee", "-msfp4",
            "-oldfp", "-mtiny -sc", "-snes-muldiv"]
-# The C library is built with the default argument passing, so these run only with
-# programs that call no library function.
-CALLING_CONFIGS = ["-reg-args=4", "-no-acc-parm"]
-LIBRARY_CONVENTIONS = ("-reg-args", "-no-acc-parm")
+# kd builds the C library with the program's argument passing, so every program runs
+# under these too.
+CALLING_CONFIGS = ["-reg-args=2", "-reg-args=4", "-reg-args=8", "-no-acc-parm"]
 LEVELS = ["0", "1", "4"]
 CONFIG_OPTIONS = ("-mtiny", "-mhuge", "-sc", "-ptr24", "-ieee", "-msfp4", "-oldfp",
                   "-snes-muldiv", "-reg-args", "-no-acc-parm")
-HEADERS_WITHOUT_FUNCTIONS = {"stdarg.h", "stddef.h", "limits.h", "float.h", "stdint.h",
-                             "stdbool.h", "iso646.h", "stdalign.h", "stdnoreturn.h"}
-KEYWORDS = {"if", "while", "for", "switch", "return", "sizeof", "defined", "_Alignof",
-            "_Generic", "_Static_assert", "__attribute__", "typeof"}
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
@@ -50,33 +44,6 @@ def picks_configuration(program):
     return any(o.startswith(CONFIG_OPTIONS) for o in own_options(program))
 
 
-def library_functions():
-    """Names the library headers declare or define as functions or function-like macros."""
-    names = set()
-    include = os.path.join(HERE, "..", "..", "include")
-    for header in glob.glob(os.path.join(include, "*.h")):
-        if os.path.basename(header) not in HEADERS_WITHOUT_FUNCTIONS:
-            names.update(re.findall(r"\b([A-Za-z_]\w*)\s*\(", read(header)))
-    return names - KEYWORDS
-
-
-def uses_library(program, functions):
-    """True when the program, or a header of this directory it includes, calls a library
-    function."""
-    seen, pending = set(), [program]
-    while pending:
-        path = pending.pop()
-        if path in seen:
-            continue
-        seen.add(path)
-        text = read(path)
-        for name in re.findall(r'^\s*#\s*include\s*"([^"]+)"', text, re.M):
-            pending.append(os.path.join(os.path.dirname(path), name))
-        if any(name in functions for name in re.findall(r"\b([A-Za-z_]\w*)\s*\(", text)):
-            return True
-    return bool(read(os.path.splitext(program)[0] + ".units"))
-
-
 def levels_of(program, levels):
     if any(o.startswith("-O") for o in own_options(program)):
         return [None]
@@ -84,14 +51,10 @@ def levels_of(program, levels):
 
 
 def jobs_for(programs, configs, levels):
-    functions = library_functions()
     for program in programs:
         if picks_configuration(program):
             continue
-        library = uses_library(program, functions)
         for config in configs:
-            if library and any(o.startswith(LIBRARY_CONVENTIONS) for o in config.split()):
-                continue
             for level in levels_of(program, levels):
                 yield program, config, level
 
