@@ -90,6 +90,16 @@ operand variable_operand(var_desc *v) {
   return o;
 }
 
+void add_use(IC *p, var_desc *v) {
+  if (!flow_state.alias_info) return;
+  auto *l = static_cast<varlist *>(mymalloc(size_t(p->use_cnt + 1) * sizeof(varlist)));
+  for (int k = 0; k < p->use_cnt; k++) l[k] = p->use_list[k];
+  l[p->use_cnt] = varlist{v, 0};
+  myfree(p->use_list);
+  p->use_list = l;
+  p->use_cnt++;
+}
+
 int64_t type_bytes(int typf) {
   int c = type_code_of(typf);
   return c < NTYPES ? sizetab[c] : 0;

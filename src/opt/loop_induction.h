@@ -45,6 +45,8 @@ bool is_variable(const operand &o, const var_desc *v);
 int64_t constant_value(const const_record &c, int typf);
 operand constant_operand(int64_t value, int typf);
 operand variable_operand(var_desc *v);
+// Appends v to p's use list (when alias information exists).
+void add_use(IC *p, var_desc *v);
 
 // A new IC with the operands given and no data-flow numbers; its change
 // and use lists name z's and the sources' variables (when alias information

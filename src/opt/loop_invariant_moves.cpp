@@ -6,6 +6,7 @@
 #include "machines/target.h"
 #include "main/diag.h"
 #include "main/settings.h"
+#include "opt/loop_induction.h"
 #include "opt/loop_invariant.h"
 #include "supp/memory.h"
 #include "supp/types.h"
@@ -34,13 +35,6 @@ varlist *single_entry(var_desc *v) {
   auto *l = static_cast<varlist *>(mymalloc(sizeof(varlist)));
   l[0] = varlist{v, 0};
   return l;
-}
-
-operand variable_operand(var_desc *v) {
-  operand o{};
-  o.flags = OP_VAR;
-  o.v = v;
-  return o;
 }
 
 bool names(const varlist &e, const var_desc *from, bool objects_only) {

@@ -54,17 +54,6 @@ bool fits(int typf, int64_t v) {
   return v >= target_min[c] && v <= target_max[c];
 }
 
-// The branch code seen from the counter when it is the second operand.
-int mirrored(int code) {
-  switch (code) {
-    case IC_BLT: return IC_BGT;
-    case IC_BGT: return IC_BLT;
-    case IC_BLE: return IC_BGE;
-    case IC_BGE: return IC_BLE;
-    default: return code;
-  }
-}
-
 int64_t ceil_div(int64_t a, int64_t b) { return a <= 0 ? 0 : (a + b - 1) / b; }
 
 // The steps k >= 1 after which `counter <code> end` first fails, counting
@@ -185,7 +174,7 @@ bool counter_values(const loop_range &loop, const induction_var &iv, const IC *c
   int code = compare->next->code;
   const operand *end;
   if (is_variable(compare->q1, v) && plain_constant(compare->q2)) end = &compare->q2;
-  else if (is_variable(compare->q2, v) && plain_constant(compare->q1)) end = &compare->q1, code = mirrored(code);
+  else if (is_variable(compare->q2, v) && plain_constant(compare->q1)) end = &compare->q1, code = swapped_branch_code(code);
   else return false;
   int64_t start, limit = constant_value(end->val, wide);
   if (!start_value(loop, v, wide, &start)) return false;
@@ -217,16 +206,6 @@ void consider(flowgraph *graph, const std::vector<flowgraph *> &blocks, const lo
 
 void trace_ic(const char *text, const IC *p) {
   if (tracing()) flow_detail::trace_ic(text, p);
-}
-
-void add_use(IC *p, var_desc *v) {
-  if (!flow_state.alias_info) return;
-  auto *l = static_cast<varlist *>(mymalloc(size_t(p->use_cnt + 1) * sizeof(varlist)));
-  for (int k = 0; k < p->use_cnt; k++) l[k] = p->use_list[k];
-  l[p->use_cnt] = varlist{v, 0};
-  myfree(p->use_list);
-  p->use_list = l;
-  p->use_cnt++;
 }
 
 operand narrowed_constant(const operand &c, int wide, int narrow) {

@@ -127,14 +127,7 @@ void replace_by_move(IC *p, var_desc *v) {
   p->q1 = variable_operand(v);
   p->q2 = operand{};
   p->q2.val.vmax = type_bytes(t);
-  if (flow_state.alias_info) {
-    auto *l = static_cast<varlist *>(mymalloc(size_t(p->use_cnt + 1) * sizeof(varlist)));
-    for (int k = 0; k < p->use_cnt; k++) l[k] = p->use_list[k];
-    l[p->use_cnt] = varlist{v, 0};
-    myfree(p->use_list);
-    p->use_list = l;
-    p->use_cnt++;
-  }
+  add_use(p, v);
 }
 
 }  // namespace

@@ -125,16 +125,6 @@ bool invariant_in(const loop_body &body, const var_desc *v) {
 
 // ---- the exit test and the induction variable ----------------------------------------
 
-int mirrored(int cond) {
-  switch (cond) {
-    case IC_BLT: return IC_BGT;
-    case IC_BGT: return IC_BLT;
-    case IC_BLE: return IC_BGE;
-    case IC_BGE: return IC_BLE;
-    default: return cond;
-  }
-}
-
 // i = i + c or i = i - c (c constant) in the variable's own type.
 bool is_step(const IC *p, const var_desc *v) {
   if ((p->code != IC_ADD && p->code != IC_SUB) || !plain_variable(p->z) || p->z.v != v) return false;
@@ -202,7 +192,7 @@ bool loop_detail::read_exit_test(const loop_body &body, IC *branch, exit_test &t
     t.var = c->q2;
     t.end = c->q1;
     t.swapped = true;
-    t.cond = mirrored(t.cond);
+    t.cond = swapped_branch_code(t.cond);
   }
   if (!find_counter(body, t.var, c->typf, &counter)) return false;
   if (is_plain_constant(t.end)) {

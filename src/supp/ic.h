@@ -58,6 +58,16 @@ extern const char *const ic_names[LAST_NODE_CODE + 1];   // printed names
 
 inline bool is_branch_code(int c) { return c >= IC_BEQ && c <= IC_BRA; }
 inline bool is_cond_branch_code(int c) { return c >= IC_BEQ && c <= IC_BGT; }
+// The branch that tests the same condition with the compared operands swapped.
+inline int swapped_branch_code(int c) {
+  switch (c) {
+    case IC_BLT: return IC_BGT;
+    case IC_BGT: return IC_BLT;
+    case IC_BLE: return IC_BGE;
+    case IC_BGE: return IC_BLE;
+    default: return c;
+  }
+}
 inline int complement_branch(int c) { return (c % 2 == 0) ? c + 1 : c - 1; }
 struct IC;
 // Whether the conditional branch may become its complement: not a relational

@@ -15,16 +15,6 @@ struct branch_plan {
   bool is_unsigned;
 };
 
-int swapped_branch(int code) {
-  switch (code) {
-    case IC_BLT: return IC_BGT;
-    case IC_BGT: return IC_BLT;
-    case IC_BLE: return IC_BGE;
-    case IC_BGE: return IC_BLE;
-    default: return code;
-  }
-}
-
 bool acc_saved_on_stack = false;
 
 operand zero_operand() {
@@ -207,7 +197,7 @@ void gen_compare_branch(IC *p, IC *branch) {
   int size = op_size(typf);
   if (p->code == IC_COMPARE && (is_const(q1) || is_address(q1)) && !is_const(q2)) {
     std::swap(q1, q2);
-    b.code = swapped_branch(b.code);
+    b.code = swapped_branch_code(b.code);
   }
   acc_saved_on_stack = false;
   if (acc_live()) {
